@@ -150,7 +150,7 @@ void BM_ClientUpdatePlayersAndMobs(benchmark::State& state)
             w.u16(static_cast<uint16_t>(n));
             for (int i = 0; i < n; ++i) {
                 PlayerState p;
-                p.playerId = static_cast<uint8_t>(10 + page * perPage + i);
+                p.id = static_cast<uint8_t>(10 + page * perPage + i);
                 p.pos = {static_cast<float>(i), 64.0f, static_cast<float>(page)};
                 p.bodyShape = {0.6f, 1.8f, 0.6f};
                 writePlayerState(w, p);

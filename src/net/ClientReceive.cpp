@@ -510,12 +510,12 @@ void Client::handlePlayerPage(ByteReader& r)
     playerPageMask_ |= 1u << index;
     for (uint16_t i = 0; i < states && r.remaining() >= kPlayerStateBytes; ++i) {
         PlayerState s;
-        s.playerId = r.u8();
+        s.id = r.u8();
         s.dimension = r.u8();
         if (!readPlayerStateBody(r, s) || s.rideJump > 1 ||
             !finiteAll({s.solActionTime, s.solPoseA, s.solPoseB, s.solSpinDeg, s.rideMove.x, s.rideMove.y}))
             break;
-        if (s.playerId != myId_)
+        if (s.id != myId_)
             stagingPlayers_.push_back(s);
     }
     if (playerPageMask_ == fullMask(playerPageCount_)) {

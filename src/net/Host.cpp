@@ -774,7 +774,7 @@ void Host::handleJoin(const Route& route, const uint8_t* body, size_t length, do
     c.lastHeard = now;
     c.joinedAt = now;
     c.dimension = hostDimension_;
-    c.state.playerId = id;
+    c.state.id = id;
     c.state.dimension = hostDimension_;
     // The guest starts where it is sent, on a free place beside the host's own
     // (a block built there holds no joiner): its first chunk requests, which

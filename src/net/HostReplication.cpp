@@ -128,7 +128,7 @@ void Host::sendPlayerPages(const Conn& r, const PlayerState& local)
     std::vector<const PlayerState*> list;
     list.reserve(conns_.size() + 1);
     PlayerState hostState = local;
-    hostState.playerId = 0;
+    hostState.id = 0;
     hostState.dimension = hostDimension_;
     if (localBody_ &&
         (!hostInstanceDim(hostDimension_) || sameInstance(r.dimension, r.dungeonGroup, hostDimension_, hostDungeonGroup_)))
@@ -268,7 +268,7 @@ void Host::sendSnapshot(const Conn& c)
 bool Host::readStateBlock(Conn& c, ByteReader& r) const
 {
     PlayerState s = c.state;
-    s.playerId = c.playerId;
+    s.id = c.playerId;
     s.dimension = c.dimension;
     if (!readPlayerStateBody(r, s))
         return false;

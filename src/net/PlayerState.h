@@ -22,7 +22,7 @@ struct JorvPortalState {
 };
 
 struct PlayerState {
-    uint8_t playerId = 0;
+    uint8_t id = 0;
     uint8_t dimension = 0;
     glm::vec3 pos{0.0f};
     float yaw = 0.0f;

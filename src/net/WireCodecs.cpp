@@ -463,7 +463,7 @@ bool readPlayerStateBody(ByteReader& r, PlayerState& s)
 RemotePlayer remoteFrom(const PlayerState& s)
 {
     RemotePlayer p;
-    p.id = s.playerId;
+    p.id = s.id;
     p.dim = s.dimension;
     p.pos = s.pos;
     p.yaw = s.yaw;
@@ -486,7 +486,7 @@ RemotePlayer remoteFrom(const PlayerState& s)
 
 void writePlayerState(ByteWriter& w, const PlayerState& s)
 {
-    w.u8(s.playerId);
+    w.u8(s.id);
     w.u8(s.dimension);
     writePlayerStateBody(w, s);
 }

@@ -74,7 +74,7 @@ void testNetChat()
     CHECK(b.winterQuest().stage == quest.stage && b.winterQuest().village == quest.village);
     bool peerPortal = false;
     for (const net::PlayerState& p : b.players())
-        if (p.playerId == a.myId())
+        if (p.id == a.myId())
             peerPortal = p.held == items::JorvsPortalGun && p.jorvPortal.state == 2 &&
                          p.jorvPortal.position == glm::vec3(3.0f, 81.0f, -4.0f);
     CHECK(peerPortal);
@@ -85,7 +85,7 @@ void testNetChat()
     aState.jorvPortal.normal = glm::vec3(0.0f);
     pump.frames(50);
     for (const net::PlayerState& p : b.players())
-        if (p.playerId == a.myId())
+        if (p.id == a.myId())
             CHECK(p.jorvPortal.state == 0);
     a.drainChatLines();
     b.drainChatLines();

@@ -177,7 +177,7 @@ void testNetDeliveryConsistency()
             if (m.id == 44)
                 follow(m.pos.x, lastMobX, mobRewinds);
         for (const net::PlayerState& p : host.clientStates())
-            if (p.playerId == me)
+            if (p.id == me)
                 follow(p.pos.x, lastPlayerX, playerRewinds);
     }
     moving = false;

@@ -160,9 +160,9 @@ void testNetIndependentDimensions()
     CHECK(alice.mobs().size() == 1 && alice.mobs()[0].id == 303);
     CHECK(bob.mobs().size() == 1 && bob.mobs()[0].id == 404);
     for (const net::PlayerState& p : alice.players())
-        CHECK(p.playerId != bobId);
+        CHECK(p.id != bobId);
     for (const net::PlayerState& p : bob.players())
-        CHECK(p.playerId != aliceId);
+        CHECK(p.id != aliceId);
 
     alice.drainEdits();
     bob.drainEdits();

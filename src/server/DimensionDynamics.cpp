@@ -73,7 +73,7 @@ std::vector<net::PlayerState> guestsHere(const WorldSession& w, const Dimension&
     if (!w.host)
         return out;
     for (const net::PlayerState& p : w.host->clientStates())
-        if (p.dimension == static_cast<uint8_t>(d.id) && w.host->sameClientWorld(0, p.playerId))
+        if (p.dimension == static_cast<uint8_t>(d.id) && w.host->sameClientWorld(0, p.id))
             out.push_back(p);
     return out;
 }
@@ -106,7 +106,7 @@ void stepAsteroidsAround(WorldSession& w, Dimension& d, const glm::vec3& focus, 
     w.dynamics.lastAsteroidImpact = d.asteroids->impactNumber();
     std::vector<RemoteBody> bodies;
     for (const net::PlayerState& p : w.host->clientStates())
-        bodies.push_back({p.playerId, p.dimension, p.pos});
+        bodies.push_back({p.id, p.dimension, p.pos});
     const glm::vec3 at = d.asteroids->impactPoint();
     for (const uint8_t id : asteroidVictims(bodies, at))
         w.host->sendHurt(id, kAsteroidDamage, at, kNoSourceKind);
@@ -136,7 +136,7 @@ void countCarriedRelics(WorldSession& w, const Inventory* own, const std::vector
     int64_t most = own != nullptr ? relicsIn(*own) : 0;
     if (w.host)
         for (const net::PlayerState& g : guests)
-            most = std::max<int64_t>(most, w.host->givenCount(g.playerId, items::PreFlushRelic));
+            most = std::max<int64_t>(most, w.host->givenCount(g.id, items::PreFlushRelic));
     ScatlingCampaignState& campaign = w.level.scatlingCampaign;
     campaign.relicsRecovered =
         static_cast<uint8_t>(std::max<int64_t>(campaign.relicsRecovered, std::min<int64_t>(most, 255)));
@@ -221,8 +221,8 @@ void tornadoOnGuests(WorldSession& w, Dimension& d, const std::vector<net::Playe
     for (const net::PlayerState& p : guests) {
         if (!d.tornado->exposed(d.world, p.pos) || !TornadoSystem::inDamagingCore(t, p.pos + glm::vec3(0.0f, 0.9f, 0.0f)))
             continue;
-        if (w.dynamics.tornadoHurts.take(p.playerId, w.now))
-            w.host->sendHurt(p.playerId, tornadoCategoryDef(t.category).contactDamage, t.pos, kNoSourceKind);
+        if (w.dynamics.tornadoHurts.take(p.id, w.now))
+            w.host->sendHurt(p.id, tornadoCategoryDef(t.category).contactDamage, t.pos, kNoSourceKind);
     }
 }
 
@@ -279,17 +279,17 @@ void soakGuestsInBlood(WorldSession& w, Dimension& d, float dt)
     for (const net::PlayerState& p : w.host->clientStates()) {
         if (p.health <= 0.0f)
             continue; // a death ends the curse
-        soaks[p.playerId] = st.guestCurseSoaks[p.playerId];
-        cursed[p.playerId] = st.guestsCursed[p.playerId];
+        soaks[p.id] = st.guestCurseSoaks[p.id];
+        cursed[p.id] = st.guestsCursed[p.id];
     }
     for (const net::PlayerState& p : guestsHere(w, d)) {
         if (p.health <= 0.0f || !gmSurvivalRules(static_cast<GameMode>(p.gameMode)))
             continue;
         const bool inBlood = d.entities && d.entities->bloodPools().standingIn(p.pos);
-        if (!soaks[p.playerId].tick(inBlood, dt, cursed[p.playerId]))
+        if (!soaks[p.id].tick(inBlood, dt, cursed[p.id]))
             continue;
-        cursed[p.playerId] = true;
-        w.host->sendHurt(p.playerId, 0.0f, p.pos, EntityManager::kRemoteHitRabbitCurse);
+        cursed[p.id] = true;
+        w.host->sendHurt(p.id, 0.0f, p.pos, EntityManager::kRemoteHitRabbitCurse);
     }
     st.guestCurseSoaks = std::move(soaks);
     st.guestsCursed = std::move(cursed);
@@ -303,7 +303,7 @@ void stepEntities(WorldSession& w, Dimension& d, int32_t subSteps, float subDt, 
         return;
     std::vector<EntityManager::ActivityAnchor> anchors;
     for (const net::PlayerState& p : guestsHere(w, d))
-        anchors.push_back({p.pos, p.playerId, p.gameMode, p.health, w.host ? packedHand(*w.host, p) : p.held, p.vel,
+        anchors.push_back({p.pos, p.id, p.gameMode, p.health, w.host ? packedHand(*w.host, p) : p.held, p.vel,
                            w.host ? packedHead(*w.host, p) : ITEM_NONE});
     aimRemoteHurtsAtHost(w, *d.entities);
     // Nobody plays a dedicated host's own player: where it stands it takes no
@@ -369,10 +369,10 @@ void raidShardsForGuests(WorldSession& w, const std::vector<net::PlayerState>& g
     if (!w.host)
         return;
     for (const net::PlayerState& g : guests) {
-        if (w.host->givenCount(g.playerId, items::ZuvovozShardOverworld) > 0)
+        if (w.host->givenCount(g.id, items::ZuvovozShardOverworld) > 0)
             continue;
-        w.host->sendStackGrant(g.playerId, ItemStack(items::ZuvovozShardOverworld, 1));
-        w.host->tellChatLine(g.playerId, kRaidShardLine);
+        w.host->sendStackGrant(g.id, ItemStack(items::ZuvovozShardOverworld, 1));
+        w.host->tellChatLine(g.id, kRaidShardLine);
     }
 }
 
@@ -442,11 +442,11 @@ void weedCarsForGuests(WorldSession& w, Dimension& d, const std::vector<net::Pla
             continue;
         const bool allowed = gmSurvivalRules(gameModeFrom(g.gameMode, GameMode::Adventure)) &&
                              w.player.difficulty != Difficulty::Peaceful && g.health > 0.0f;
-        if (!w.dynamics.guestWeedCars[g.playerId].step(g.pos, w.stepLength, w.now, allowed))
+        if (!w.dynamics.guestWeedCars[g.id].step(g.pos, w.stepLength, w.now, allowed))
             continue;
         const float yaw = std::isfinite(g.yaw) ? glm::radians(g.yaw) : 0.0f;
         sendWeedCar(d, g.pos, glm::vec3(-std::sin(yaw), 0.0f, std::cos(yaw)));
-        w.host->tellChatLine(g.playerId, kWeedCarLine);
+        w.host->tellChatLine(g.id, kWeedCarLine);
     }
 }
 
@@ -578,7 +578,7 @@ void stepSeaAround(WorldSession& w, Dimension& d, Player& anchor, Inventory& inv
     const auto savedHurt = sea.hurtHook;
     const auto savedEvent = sea.eventHook;
     if (!hostHere && host != nullptr && !guests.empty()) {
-        const uint8_t first = guests.front().playerId;
+        const uint8_t first = guests.front().id;
         sea.hurtHook = [host, first](float damage, const glm::vec3& at) { host->sendHurt(first, damage, at, kNoSourceKind); };
     }
     sea.eventHook = [&](ScatlingSystem::Event e, bool announce, const glm::vec3& at) {
@@ -587,7 +587,7 @@ void stepSeaAround(WorldSession& w, Dimension& d, Player& anchor, Inventory& inv
         const char* line = ScatlingSystem::eventLine(e);
         if (announce && line != nullptr && host != nullptr)
             for (const net::PlayerState& g : guests)
-                host->tellChatLine(g.playerId, line);
+                host->tellChatLine(g.id, line);
     };
     sea.tick(w.now, w.stepLength, anchor, inventory);
     if (host != nullptr) {
@@ -595,7 +595,7 @@ void stepSeaAround(WorldSession& w, Dimension& d, Player& anchor, Inventory& inv
             const net::PlayerState& g = guests[i];
             if (!(g.health > 0.0f))
                 continue;
-            const uint8_t id = g.playerId;
+            const uint8_t id = g.id;
             sea.bodyEffects(w.now, g.pos, gameModeFrom(g.gameMode, GameMode::Adventure), w.dynamics.seaBodies[id],
                             [host, id](float damage, const glm::vec3& at) { host->sendHurt(id, damage, at, kNoSourceKind); });
         }

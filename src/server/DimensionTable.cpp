@@ -233,7 +233,7 @@ std::vector<GuestWorld> guestInstanceWorlds(WorldSession& w)
     const std::vector<net::PlayerState> states = w.host->clientStates();
     for (const auto& [run, d] : dungeonRunDimensions(w))
         for (const net::PlayerState& p : states)
-            if (dungeonRunOf(w, p.playerId) == run)
+            if (dungeonRunOf(w, p.id) == run)
                 at(d, run).guests.push_back(p.pos);
     // Where the host has put the owner; its own state may still name the world
     // it came from, and its place there is none of the pocket's.
@@ -242,7 +242,7 @@ std::vector<GuestWorld> guestInstanceWorlds(WorldSession& w)
             continue;
         GuestWorld& g = at(pocket.get(), pocket->seed);
         for (const net::PlayerState& p : states)
-            if (p.playerId == owner && p.dimension == static_cast<uint8_t>(DimId::JorvPocket))
+            if (p.id == owner && p.dimension == static_cast<uint8_t>(DimId::JorvPocket))
                 g.guests.push_back(p.pos);
     }
     return out;

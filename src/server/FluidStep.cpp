@@ -95,11 +95,11 @@ void tickOtherFluids(WorldSession& w, const Dimension& active, const WorldStepFa
     for (int i = 0; i < kDimCount; ++i)
         if (i != static_cast<int>(DimId::JorvPocket))
             tickOccupied(w.dimensions[static_cast<size_t>(i)].get(), [&w, i](const net::PlayerState& p) {
-                return p.dimension == i && (i != static_cast<int>(DimId::Dungeon) || dungeonRunOf(w, p.playerId) == 0);
+                return p.dimension == i && (i != static_cast<int>(DimId::Dungeon) || dungeonRunOf(w, p.id) == 0);
             });
     for (const auto& [run, d] : dungeonRunDimensions(w))
         tickOccupied(d, [&w, run = run](const net::PlayerState& p) {
-            return dungeonRunOf(w, p.playerId) == run;
+            return dungeonRunOf(w, p.id) == run;
         });
 }
 

@@ -55,7 +55,7 @@ void bindSolCarry(WorldSession& w, net::Host& h, Dimension& d, uint8_t client, G
     const uint8_t dim = static_cast<uint8_t>(d.id);
     const auto handsNow = [&h, client, dim]() -> std::optional<glm::vec3> {
         for (const net::PlayerState& p : h.clientStates())
-            if (p.playerId == client && p.dimension == dim)
+            if (p.id == client && p.dimension == dim)
                 return guestHands(p);
         return std::nullopt;
     };
@@ -263,7 +263,7 @@ void handleGameplayRequests(WorldSession& w, const GuestRequestReach& reach)
     for (const net::GameplayRequest& r : requests) {
         GameplaySender sender;
         for (const net::PlayerState& p : states) {
-            if (p.playerId == r.clientId && p.dimension == r.dimension) {
+            if (p.id == r.clientId && p.dimension == r.dimension) {
                 sender = {true, p.pos, p.held, p.gameMode};
                 break;
             }

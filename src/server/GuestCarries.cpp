@@ -35,7 +35,7 @@ void stepGuestCarries(GuestCarries& carries, const std::vector<net::PlayerState>
         GuestCarry& c = it->second;
         const net::PlayerState* who = nullptr;
         for (const net::PlayerState& g : guests)
-            if (g.playerId == it->first && g.dimension == c.dim && g.health > 0.0f && finiteVec(g.pos))
+            if (g.id == it->first && g.dimension == c.dim && g.health > 0.0f && finiteVec(g.pos))
                 who = &g;
         EntityManager* em = entitiesOf ? entitiesOf(it->first, c.dim) : nullptr;
         if (who == nullptr) {

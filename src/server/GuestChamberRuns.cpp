@@ -35,7 +35,7 @@ GuestBody guestBody(const net::PlayerState& g)
 {
     GuestBody b;
     b.feet = g.pos;
-    b.id = g.playerId;
+    b.id = g.id;
     const auto mode = static_cast<GameMode>(g.gameMode);
     b.living = g.health > 0.0f && (mode == GameMode::Survival || mode == GameMode::Adventure || g.gameMode >= 4);
     if (g.bodyShape.x > 0.0f && g.bodyShape.y > 0.0f && g.bodyShape.z > 0.0f)
@@ -85,7 +85,7 @@ void runGuestChambers(WorldSession& w, Dimension& wing, GuestChamberRuns& runs, 
             w.edits.recordBlockEdit(dim, cell, block, st, 0);
         };
         // A turret's hit lands on the guest it aims at, never on the host's player.
-        const uint8_t id = guest.playerId;
+        const uint8_t id = guest.id;
         m.onPlayerHurt = [&h, id](float damage, const glm::vec3& from) {
             h.sendHurt(id, damage, from, kChamberTurretShot);
         };

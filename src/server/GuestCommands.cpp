@@ -94,7 +94,7 @@ std::vector<std::string> runGuestCommand(WorldSession& w, const net::InCommand& 
     Player guest; // default values but the sender's place; its difficulty stays the default
     if (w.host)
         for (const net::PlayerState& p : w.host->clientStates()) {
-            if (p.playerId != r.clientId || p.dimension != r.dimension)
+            if (p.id != r.clientId || p.dimension != r.dimension)
                 continue;
             if (finiteVec(p.pos))
                 guest.pos = p.pos;

@@ -658,11 +658,11 @@ std::vector<AABB> gatherBodies(WorldSession& w, const std::vector<net::PlayerSta
     if (!w.args.dedicated && currentDimension(w) == &d)
         add(AABB::fromFeet(w.player.pos, w.player.size));
     for (const net::PlayerState& p : guests)
-        if (p.dimension < kDimCount && requestDimension(w, p.playerId, p.dimension) == &d && finiteVec(p.pos)) {
+        if (p.dimension < kDimCount && requestDimension(w, p.id, p.dimension) == &d && finiteVec(p.pos)) {
             AABB body = standingBodyBox(p.pos, pocketScaleOf(d));
             // A guest's own feet as the host holds them trail its jump: a block
             // put under them is a step up, as its game and the host's way judge take it.
-            if (p.playerId == sender)
+            if (p.id == sender)
                 body.min.y += std::min(kOwnFeetLag, 0.4f * (body.max.y - body.min.y));
             add(body);
         }
@@ -697,7 +697,7 @@ const char* guestChiselFillRefusal(WorldSession& w, Dimension& d, uint8_t sender
         return editRefusalText(EditRefusal::SenderAbsent);
     const std::vector<net::PlayerState> guests = w.host->clientStates();
     for (const net::PlayerState& p : guests) {
-        if (p.playerId != sender || p.dimension >= kDimCount || requestDimension(w, p.playerId, p.dimension) != &d ||
+        if (p.id != sender || p.dimension >= kDimCount || requestDimension(w, p.id, p.dimension) != &d ||
             !finiteVec(p.pos))
             continue;
         const float scale = senderBodyScale(w.host->guestMode(sender).value_or(0), pocketScaleOf(d));
@@ -719,7 +719,7 @@ void handleClientEdits(WorldSession& w)
     // where the host last held the sender there.
     for (const net::ClientEdit& e : edits) {
         const bool there = std::any_of(senders.begin(), senders.end(), [&e](const net::PlayerState& p) {
-            return p.playerId == e.clientId && p.dimension == e.dimension;
+            return p.id == e.clientId && p.dimension == e.dimension;
         });
         if (!there)
             if (const std::optional<net::PlayerState> left = h.leftWorldState(e.clientId, e.dimension))
@@ -741,7 +741,7 @@ void handleClientEdits(WorldSession& w)
         const float scale = senderBodyScale(e.gameMode, pocketScaleOf(*d));
         const net::PlayerState* sender = nullptr;
         for (const net::PlayerState& p : senders)
-            if (p.playerId == e.clientId && p.dimension == e.dimension) {
+            if (p.id == e.clientId && p.dimension == e.dimension) {
                 sender = &p;
                 break;
             }

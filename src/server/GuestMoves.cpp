@@ -199,7 +199,7 @@ bool drivesFor(const WorldSession& w, uint8_t player, uint32_t vehicle, const gl
 // The mount the host lets this guest ride (its ride table), near where it states itself.
 bool ridesFor(const WorldSession& w, const Dimension& d, const net::PlayerState& to)
 {
-    const auto ride = w.hostPlayers.rides.find(to.playerId);
+    const auto ride = w.hostPlayers.rides.find(to.id);
     if (to.ridingMob == 0 || ride == w.hostPlayers.rides.end() || ride->second.dim != to.dimension ||
         ride->second.netId != to.ridingMob || !d.entities)
         return false;
@@ -556,7 +556,7 @@ void installGuestSightCheck(WorldSession& w)
                              mode == static_cast<uint8_t>(GameMode::Adventure);
         if (!walking || guest.dimension >= kDimCount)
             return true;
-        Dimension* d = requestDimension(*session, guest.playerId, guest.dimension);
+        Dimension* d = requestDimension(*session, guest.id, guest.dimension);
         if (d == nullptr)
             return false;
         const float scale = pullOf(*d).bodyScale;
@@ -595,21 +595,21 @@ void installGuestMoveCheck(WorldSession& w, std::function<uint32_t(uint8_t playe
                              mode == static_cast<uint8_t>(GameMode::Adventure);
         if (!walking || to.dimension >= kDimCount)
             return taken;
-        if (vehicle != 0 && drivesFor(*session, to.playerId, vehicle, to.pos))
+        if (vehicle != 0 && drivesFor(*session, to.id, vehicle, to.pos))
             return taken;
-        Dimension* d = requestDimension(*session, to.playerId, to.dimension);
+        Dimension* d = requestDimension(*session, to.id, to.dimension);
         if (d == nullptr)
             return taken;
         if (ridesFor(*session, *d, to))
             return taken;
         AABB holes[kMaxGuestHoles];
-        const int holeCount = guestPortalHoles(*session, *d, to.playerId, holes);
+        const int holeCount = guestPortalHoles(*session, *d, to.id, holes);
         const std::span<const AABB> open(holes, static_cast<size_t>(holeCount));
         net::MoveWorldCheck judged = judgeWalkingMove(d->world, pullOf(*d), from, to, open);
         if (judged.refusal == net::MoveRefusal::None && !judged.supported &&
             (windBorne(*d, to.pos) || thrownByGeyser(*d, from.pos, to.pos)))
             judged.supported = true;
-        claimFlight(judged, to, [&packCount, player = to.playerId, mode](uint16_t item) {
+        claimFlight(judged, to, [&packCount, player = to.id, mode](uint16_t item) {
             return guestPackHolds(mode, item, packCount(player, item) > 0);
         });
         judged.levitation = std::max(levitationAt(*d, to.pos), levitationAt(*d, from.pos));
@@ -618,7 +618,7 @@ void installGuestMoveCheck(WorldSession& w, std::function<uint32_t(uint8_t playe
     w.host->landingBelow = [session](const net::PlayerState& at) -> std::optional<glm::vec3> {
         if (at.dimension >= kDimCount)
             return std::nullopt;
-        Dimension* d = requestDimension(*session, at.playerId, at.dimension);
+        Dimension* d = requestDimension(*session, at.id, at.dimension);
         if (d == nullptr)
             return std::nullopt;
         return landingBelow(d->world, at.pos, pullOf(*d).bodyScale);

@@ -29,7 +29,7 @@ std::vector<uint8_t> guestsRobbedNow(StoryWatch& watch, const DodivuvState& stor
         return robbed;
     for (const net::PlayerState& g : guests)
         if (g.dimension == static_cast<uint8_t>(DimId::Overworld) && Dodivuv::shouldConfiscate(story, g.pos))
-            robbed.push_back(g.playerId);
+            robbed.push_back(g.id);
     return robbed;
 }
 
@@ -49,9 +49,9 @@ void robAndReturnGuests(WorldSession& w, net::Host& h, const std::vector<net::Pl
     if (!story.recovered)
         return;
     for (const net::PlayerState& g : guests)
-        if (h.keepsStoryBag(g.playerId)) {
-            sendStoryAction(h, g.playerId, net::AdminActionKind::StoryRestore);
-            logInfo("story: the town gave guest %u back its bag", static_cast<unsigned>(g.playerId));
+        if (h.keepsStoryBag(g.id)) {
+            sendStoryAction(h, g.id, net::AdminActionKind::StoryRestore);
+            logInfo("story: the town gave guest %u back its bag", static_cast<unsigned>(g.id));
         }
 }
 

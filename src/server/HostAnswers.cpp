@@ -294,7 +294,7 @@ HostSide hostSide(WorldSession& w, net::Host& h, const GuestWorlds& worlds, bool
     side.sendHurt = [&h](uint8_t c, float d, const glm::vec3& from, uint8_t k) { h.sendHurt(c, d, from, k); };
     side.senderState = [&h](uint8_t client, uint8_t dim, glm::vec3& pos, uint16_t& held) {
         for (const net::PlayerState& p : h.clientStates()) {
-            if (p.playerId == client && p.dimension == dim) {
+            if (p.id == client && p.dimension == dim) {
                 pos = p.pos;
                 held = p.held;
                 return true;
@@ -333,7 +333,7 @@ HostSide hostSide(WorldSession& w, net::Host& h, const GuestWorlds& worlds, bool
     };
     side.advanceStory = [&w, &h](uint8_t client, uint32_t revision, int32_t choice) {
         for (const net::PlayerState& p : h.clientStates())
-            if (p.playerId == client && isDim(p.dimension, DimId::Overworld) && finiteVec(p.pos))
+            if (p.id == client && isDim(p.dimension, DimId::Overworld) && finiteVec(p.pos))
                 Dodivuv::advance(w.level.dodivuv, revision, choice, p.pos);
     };
     side.grantedMode = [&h](uint8_t client) { return h.guestMode(client).value_or(0); };

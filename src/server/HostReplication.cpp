@@ -39,7 +39,7 @@ std::vector<net::BloodPoolState> bloodPoolStates(const Dimension& d)
 std::optional<glm::vec3> senderIn(const std::vector<net::PlayerState>& states, uint8_t client, uint8_t dim)
 {
     for (const net::PlayerState& p : states)
-        if (p.playerId == client && p.dimension == dim)
+        if (p.id == client && p.dimension == dim)
             return p.pos;
     return std::nullopt;
 }
@@ -91,7 +91,7 @@ std::vector<glm::vec3> dungeonRunFocus(const WorldSession& w, uint32_t run, cons
     if (w.activeDim == DimId::Dungeon && w.dimensionRuns.dungeonGroup == run && !w.args.dedicated)
         focus.push_back(w.player.pos);
     for (const net::PlayerState& p : states) {
-        const auto it = w.hostPlayers.dungeonGroupOfPlayer.find(p.playerId);
+        const auto it = w.hostPlayers.dungeonGroupOfPlayer.find(p.id);
         if (it != w.hostPlayers.dungeonGroupOfPlayer.end() && it->second == run &&
             p.dimension == static_cast<uint8_t>(DimId::Dungeon))
             focus.push_back(p.pos);
@@ -144,7 +144,7 @@ void publishSnapshots(WorldSession& w, net::Host& h)
             continue;
         std::vector<glm::vec3> focus;
         for (const net::PlayerState& p : states)
-            if (p.playerId == guest)
+            if (p.id == guest)
                 focus.push_back(p.pos);
         const uint8_t owner = guest;
         const auto riders = [&w, owner](std::vector<net::MobState>& mobs) {
@@ -201,7 +201,7 @@ void serveChunks(net::Host& h, ChunkServeCache& cache, const GuestWorlds& worlds
     const std::vector<net::PlayerState> states = h.clientStates();
     const auto where = [&states](uint8_t client) -> std::optional<ChunkPos> {
         for (const net::PlayerState& s : states)
-            if (s.playerId == client && std::isfinite(s.pos.x) && std::isfinite(s.pos.z))
+            if (s.id == client && std::isfinite(s.pos.x) && std::isfinite(s.pos.z))
                 return ChunkPos{static_cast<int32_t>(std::floor(s.pos.x)) >> 4,
                                 static_cast<int32_t>(std::floor(s.pos.z)) >> 4};
         return std::nullopt;

@@ -77,14 +77,14 @@ std::set<uint8_t> travellingClients(const std::vector<net::PlayerState>& states)
 {
     std::set<uint8_t> out;
     for (const net::PlayerState& p : states)
-        out.insert(p.playerId);
+        out.insert(p.id);
     return out;
 }
 
 const net::PlayerState* travellerState(const std::vector<net::PlayerState>& states, uint8_t client)
 {
     for (const net::PlayerState& p : states)
-        if (p.playerId == client)
+        if (p.id == client)
             return &p;
     return nullptr;
 }
@@ -584,7 +584,7 @@ void leaveDungeonRun(WorldSession& w, uint8_t client)
     if (w.activeDim == DimId::Dungeon && w.dimensionRuns.dungeonGroup == run)
         inside.push_back(w.player.pos);
     for (const net::PlayerState& p : w.host->clientStates()) {
-        const auto other = groups.find(p.playerId);
+        const auto other = groups.find(p.id);
         if (other != groups.end() && other->second == run)
             inside.push_back(p.pos);
     }

@@ -67,7 +67,7 @@ void rollContainerLoot(Dimension& d, const glm::ivec3& pos, BlockId block, uint3
 VehicleSender overworldSender(const std::vector<net::PlayerState>& states, uint8_t client)
 {
     for (const net::PlayerState& p : states)
-        if (p.playerId == client && isDim(p.dimension, DimId::Overworld))
+        if (p.id == client && isDim(p.dimension, DimId::Overworld))
             return {true, p.pos, p.held};
     return {};
 }
@@ -94,7 +94,7 @@ ContainerSender containerSender(net::Host& h, const std::vector<net::PlayerState
 {
     ContainerSender s;
     for (const net::PlayerState& p : states)
-        if (p.playerId == u.client && p.dimension == u.dim) {
+        if (p.id == u.client && p.dimension == u.dim) {
             s.present = true;
             s.pos = p.pos;
         }

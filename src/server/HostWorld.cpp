@@ -392,7 +392,7 @@ std::optional<glm::vec3> clientEyePosition(const std::vector<net::PlayerState>& 
                                            float heightScale)
 {
     for (const net::PlayerState& p : players)
-        if (p.playerId == player && p.dimension == static_cast<uint8_t>(dim))
+        if (p.id == player && p.dimension == static_cast<uint8_t>(dim))
             return p.pos + glm::vec3(0.0f, 1.62f * heightScale, 0.0f);
     return std::nullopt;
 }

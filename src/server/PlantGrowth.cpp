@@ -142,7 +142,7 @@ void growPlants(WorldSession& w, Dimension& d, const WorldStepFacts& f)
     // Of a run or a pocket, only the guests in the host's own.
     if (w.host)
         for (const net::PlayerState& p : w.host->clientStates())
-            if (p.dimension == static_cast<uint8_t>(w.activeDim) && w.host->sameClientWorld(0, p.playerId))
+            if (p.dimension == static_cast<uint8_t>(w.activeDim) && w.host->sameClientWorld(0, p.id))
                 anchors.push_back(chunkOfPos(p.pos));
     const int radius = std::min(f.renderDistance, 8);
     growPlantsIn(w, d, worldGroup(w, d), w.flora, w.floraEditBudget, anchors, radius);

@@ -127,13 +127,13 @@ void handOverStandInGains(net::Host& h, uint8_t guest, Player& standIn, Inventor
 uint16_t packedHand(const net::Host& h, const net::PlayerState& guest)
 {
     const uint16_t held = guest.held == 0 ? ITEM_NONE : guest.held;
-    return guestPackHolds(guest.gameMode, held, h.givenCount(guest.playerId, held) > 0) ? held : ITEM_NONE;
+    return guestPackHolds(guest.gameMode, held, h.givenCount(guest.id, held) > 0) ? held : ITEM_NONE;
 }
 
 uint16_t packedHead(const net::Host& h, const net::PlayerState& guest)
 {
     const uint16_t head = guest.head == 0 ? ITEM_NONE : guest.head;
-    return head != ITEM_NONE && guestPackHolds(guest.gameMode, head, h.givenCount(guest.playerId, head) > 0) ? head
+    return head != ITEM_NONE && guestPackHolds(guest.gameMode, head, h.givenCount(guest.id, head) > 0) ? head
                                                                                                              : ITEM_NONE;
 }
 
@@ -152,7 +152,7 @@ std::vector<EntityManager::ActivityAnchor> anchorsOf(const std::vector<net::Play
 {
     std::vector<EntityManager::ActivityAnchor> out;
     for (const net::PlayerState& g : guests)
-        out.push_back({g.pos, g.playerId, g.gameMode, g.health, g.held, g.vel, g.head});
+        out.push_back({g.pos, g.id, g.gameMode, g.health, g.held, g.vel, g.head});
     return out;
 }
 
@@ -169,7 +169,7 @@ void stepAround(WorldSession& w, Dimension& d, Player& standIn, Inventory& inv, 
     const int32_t xpBefore = standIn.xp;
     standIn.difficulty = w.player.difficulty; // mobs there act at the world's difficulty
     const SavedHooks saved(em);
-    bindRemotePlayerHurts(em, first.playerId, hostSink(h));
+    bindRemotePlayerHurts(em, first.id, hostSink(h));
     // The stand-in keeps the boss's hold from frame to frame; the guest's game
     // is told when it begins and when the boss throws it.
     const float heldBefore = standIn.zorvekGrabTime;
@@ -177,9 +177,9 @@ void stepAround(WorldSession& w, Dimension& d, Player& standIn, Inventory& inv, 
     em.update(standIn, inv, dt, w.now, w.weather.isNight(), remoteTargetable(first.gameMode, first.health),
               raining, anchorsOf(guests), w.weather.timeOfDay);
     if (heldBefore <= 0.0f && standIn.zorvekGrabTime > 0.0f)
-        h.sendHurt(first.playerId, 0.0f, standIn.pos, EntityManager::kRemoteHitGrabHold);
+        h.sendHurt(first.id, 0.0f, standIn.pos, EntityManager::kRemoteHitGrabHold);
     if (heldBefore > 0.0f && standIn.zorvekGrabTime <= 0.0f && standIn.fallDamageNegated)
-        h.sendHurt(first.playerId, 0.0f, standIn.vel, EntityManager::kRemoteHitGrabFling);
+        h.sendHurt(first.id, 0.0f, standIn.vel, EntityManager::kRemoteHitGrabFling);
     remoteRidesAndPickups(w, d, guests, dt);
     if (d.scatling)
         stepSeaAround(w, d, standIn, inv, guests, false);
@@ -188,10 +188,10 @@ void stepAround(WorldSession& w, Dimension& d, Player& standIn, Inventory& inv, 
         const float before = standIn.health;
         d.tnt->update(standIn, dt);
         if (standIn.health < before)
-            h.sendHurt(first.playerId, before - standIn.health, standIn.pos, 255);
+            h.sendHurt(first.id, before - standIn.health, standIn.pos, 255);
     }
     saved.restore(em);
-    handOverStandInGains(h, first.playerId, standIn, inv, first.held, first.head, xpBefore);
+    handOverStandInGains(h, first.id, standIn, inv, first.held, first.head, xpBefore);
     if (d.fire)
         d.fire->tick(w.now, raining);
     sendCredits(h, em);
@@ -214,11 +214,11 @@ void stepPocket(WorldSession& w, Dimension& d, const net::PlayerState& seen, flo
     inv.slot(0) = ItemStack(); // a fresh inventory: whatever is in it afterwards was gained
     const int32_t xpBefore = standIn.xp;
     const SavedHooks saved(em);
-    bindRemotePlayerHurts(em, owner.playerId, hostSink(h));
+    bindRemotePlayerHurts(em, owner.id, hostSink(h));
     em.update(standIn, inv, dt, w.now, w.weather.isNight(), remoteTargetable(owner.gameMode, owner.health),
               false, anchorsOf({owner}), w.weather.timeOfDay);
     remoteRidesAndPickups(w, d, {owner}, dt); // a mount there follows its rider as in a shared world
-    handOverStandInGains(h, owner.playerId, standIn, inv, ITEM_NONE, owner.head, xpBefore);
+    handOverStandInGains(h, owner.id, standIn, inv, ITEM_NONE, owner.head, xpBefore);
     const float before = standIn.health;
     if (d.fluid)
         d.fluid->tick(w.now, 1.0f);
@@ -234,7 +234,7 @@ void stepPocket(WorldSession& w, Dimension& d, const net::PlayerState& seen, flo
     if (d.tnt)
         d.tnt->update(standIn, dt);
     if (standIn.health < before)
-        h.sendHurt(owner.playerId, before - standIn.health, standIn.pos, 255);
+        h.sendHurt(owner.id, before - standIn.health, standIn.pos, 255);
     saved.restore(em);
     sendCredits(h, em);
 }
@@ -303,12 +303,12 @@ void remoteRidesAndPickups(WorldSession& w, Dimension& d, const std::vector<net:
     net::Host& h = *w.host;
     EntityManager& em = *d.entities;
     for (const net::PlayerState& g : guests) {
-        const auto ride = w.hostPlayers.rides.find(g.playerId);
+        const auto ride = w.hostPlayers.rides.find(g.id);
         // A guest lying dead has fallen off, as the host's own dead player does.
         if (ride != w.hostPlayers.rides.end() && ride->second.dim == static_cast<uint8_t>(d.id) &&
             (!(g.health > 0.0f) || !stepRemoteRide(em, g, ride->second, dt)))
             w.hostPlayers.rides.erase(ride);
-        const uint8_t id = g.playerId;
+        const uint8_t id = g.id;
         remotePickup(em, g, [&h, id](const ItemStack& stack) { h.sendStackGrant(id, stack); });
     }
 }
@@ -349,7 +349,7 @@ void simulateDungeonRuns(WorldSession& w, float dt)
             continue;
         std::vector<net::PlayerState> guests;
         for (const net::PlayerState& p : states)
-            if (dungeonRunOf(w, p.playerId) == run)
+            if (dungeonRunOf(w, p.id) == run)
                 guests.push_back(p);
         if (guests.empty())
             continue;
@@ -375,7 +375,7 @@ void simulateRemoteDimensions(WorldSession& w, RemoteStandIns& standIns, float d
         // A guest in the maze stands in its own run, stepped with the runs.
         std::vector<net::PlayerState> guests;
         for (const net::PlayerState& p : states)
-            if (p.dimension == dim && (dim != static_cast<int>(DimId::Dungeon) || dungeonRunOf(w, p.playerId) == 0))
+            if (p.dimension == dim && (dim != static_cast<int>(DimId::Dungeon) || dungeonRunOf(w, p.id) == 0))
                 guests.push_back(p);
         if (guests.empty())
             continue;
@@ -407,7 +407,7 @@ void simulateRemotePockets(WorldSession& w, const HostTravelState& travel, float
         const uint8_t owner = it->first;
         const net::PlayerState* who = nullptr;
         for (const net::PlayerState& p : states)
-            if (p.playerId == owner)
+            if (p.id == owner)
                 who = &p;
         Dimension* d = it->second.get();
         // Where the host has put the owner; its replicated state may still name

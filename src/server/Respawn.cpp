@@ -126,7 +126,7 @@ bool respawnOutOfDungeon(RespawnRefs& r)
     if (w.host) {
         std::vector<glm::vec3> inside;
         for (const net::PlayerState& p : w.host->clientStates()) {
-            const auto it = w.hostPlayers.dungeonGroupOfPlayer.find(p.playerId);
+            const auto it = w.hostPlayers.dungeonGroupOfPlayer.find(p.id);
             if (it != w.hostPlayers.dungeonGroupOfPlayer.end() && it->second == id &&
                 p.dimension == static_cast<uint8_t>(DimId::Dungeon))
                 inside.push_back(p.pos);

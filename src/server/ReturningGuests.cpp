@@ -133,8 +133,8 @@ void noteConnectedGuests(WorldSession& w, const std::vector<net::PlayerState>& s
     w.hostPlayers.guestsNotedAt = w.now;
     const auto now = static_cast<int64_t>(std::time(nullptr));
     for (const net::PlayerState& p : states)
-        if (const std::optional<net::Key32> account = h->guestAccount(p.playerId))
-            noteGuest(w.hostPlayers.guests, *account, p, h->givenItems(p.playerId), now, h->heldCounts(p.playerId));
+        if (const std::optional<net::Key32> account = h->guestAccount(p.id))
+            noteGuest(w.hostPlayers.guests, *account, p, h->givenItems(p.id), now, h->heldCounts(p.id));
 }
 
 } // namespace tevak2

@@ -66,7 +66,7 @@ std::vector<RemoteAt> remotePlayers(const WorldSession& w)
         return out;
     for (const net::PlayerState& p : w.host->clientStates())
         if (p.dimension < kDimCount)
-            out.push_back({static_cast<DimId>(p.dimension), p.playerId, p.pos});
+            out.push_back({static_cast<DimId>(p.dimension), p.id, p.pos});
     // A guest held for its place keeps that ground coming, as if it stood there,
     // and so does a guest whose trip waits for the ground it arrives on.
     for (const auto& [id, g] : w.hostPlayers.returning)

@@ -45,7 +45,7 @@ void foldGuestsBackIntoTheSecond(net::Host& host)
 {
     for (const net::PlayerState& g : host.clientStates())
         if (g.dimension == static_cast<uint8_t>(DimId::Second) && g.pos.y < kSecondFoldY && finiteVec(g.pos))
-            host.transitionClient(g.playerId, g.dimension, glm::vec3(g.pos.x, kSecondCeilingY, g.pos.z));
+            host.transitionClient(g.id, g.dimension, glm::vec3(g.pos.x, kSecondCeilingY, g.pos.z));
 }
 
 DeathOutcome settlePlayerDeath(WorldSession& w, Dimension& d, bool fellOut, bool joined,

@@ -42,7 +42,7 @@ void dungeonPopulations(WorldSession& w, const WorldStepFacts& facts)
             players.push_back(w.player.pos);
         if (w.host)
             for (const net::PlayerState& p : w.host->clientStates())
-                if (dungeonRunOf(w, p.playerId) == run)
+                if (dungeonRunOf(w, p.id) == run)
                     players.push_back(p.pos);
         w.dungeons.maintainPopulation(*d, players);
         w.dungeons.collectUnused(*d, players);
@@ -63,8 +63,8 @@ void containerMachines(WorldSession& w, Dimension& d, const WorldStepFacts& fact
         const auto loaded = [&w](DimId id) { return w.dimensions[static_cast<size_t>(id)].get(); };
         for (const net::PlayerState& p : states)
             if (p.dimension < kDimCount)
-                refs.remotes.push_back({p.playerId, static_cast<DimId>(p.dimension), p.pos,
-                                        guestDimension(w.hostPlayers, w.dungeons, p.playerId, p.dimension, loaded)});
+                refs.remotes.push_back({p.id, static_cast<DimId>(p.dimension), p.pos,
+                                        guestDimension(w.hostPlayers, w.dungeons, p.id, p.dimension, loaded)});
         for (const GuestWorld& g : guestInstanceWorlds(w))
             refs.guestWorlds.push_back(g.world);
         refs.containerChanged = [&w](const Dimension& world, const glm::ivec3& cell) {

@@ -297,7 +297,7 @@ int runMultiplayerSoak(const SoakOptions& o)
         for (const net::PlayerState& p : host.clientStates()) {
             EntityManager::ActivityAnchor a;
             a.pos = p.pos;
-            a.playerId = p.playerId;
+            a.playerId = p.id;
             anchors.push_back(a);
         }
         entities.update(hostPlayer, hostInventory, 0.05f, t, true, true, false, anchors, 0.3f);

@@ -106,7 +106,7 @@ std::vector<uint8_t> playerPage(uint32_t tick, uint16_t index, uint16_t count, u
     w.u16(count);
     w.u16(1);
     PlayerState p;
-    p.playerId = id;
+    p.id = id;
     writePlayerState(w, p);
     return w.data;
 }
@@ -243,16 +243,16 @@ TEST(ClientPageOrder, RosterAndPlayerPagesPublishOnceEveryPageIsIn)
     tick = 400;
     s.deliver({playerPage(++tick, 0, 1, 20)});
     ASSERT_EQ(s.client.players().size(), 1u);
-    EXPECT_EQ(s.client.players()[0].playerId, 20);
+    EXPECT_EQ(s.client.players()[0].id, 20);
     s.deliver({playerPage(++tick, 32, 32, 99)});
     for (uint16_t i = 0; i < 31; ++i)
         s.host.send(playerPage(tick, i, 32, static_cast<uint8_t>(30 + i)));
     s.step(6);
-    EXPECT_EQ(s.client.players()[0].playerId, 20);
+    EXPECT_EQ(s.client.players()[0].id, 20);
     s.deliver({playerPage(tick, 31, 32, 61)});
     ASSERT_EQ(s.client.players().size(), 32u);
-    EXPECT_EQ(s.client.players()[0].playerId, 30);
-    EXPECT_EQ(s.client.players()[31].playerId, 61);
+    EXPECT_EQ(s.client.players()[0].id, 30);
+    EXPECT_EQ(s.client.players()[31].id, 61);
     s.deliver({playerPage(tick - 1, 0, 1, 21)});
     EXPECT_EQ(s.client.players().size(), 32u);
 }

@@ -331,26 +331,26 @@ TEST(ClientReception, PlayerPagesClampBodiesAndSkipTheClientItself)
         return w.data;
     };
     PlayerState other;
-    other.playerId = 7;
+    other.id = 7;
     other.gameMode = 12;
     other.bodyShape = {0.0f, kReceptionNaN, 100.0f};
     other.jorvPortal.state = 2;
     other.jorvPortal.position = {4.0f, 70.0f, 4.0f};
     other.jorvPortal.normal = {1.0f, 0.0f, 0.0f};
     PlayerState self;
-    self.playerId = s.host.playerId;
+    self.id = s.host.playerId;
     PlayerState broken;
-    broken.playerId = 9;
+    broken.id = 9;
     broken.rideJump = 2;
     PlayerState late;
-    late.playerId = 10;
+    late.id = 10;
     // Two pages: nothing is published until both are in.
     s.deliver({page(40, 0, 2, {other, self})});
     EXPECT_TRUE(s.client.players().empty());
     s.deliver({page(40, 1, 2, {broken, late})});
     ASSERT_EQ(s.client.players().size(), 1u);
     const PlayerState& got = s.client.players()[0];
-    EXPECT_EQ(got.playerId, 7);
+    EXPECT_EQ(got.id, 7);
     EXPECT_EQ(got.gameMode, 9);
     EXPECT_EQ(got.bodyShape, glm::vec3(0.015625f, 1.0f, 64.0f));
     ASSERT_EQ(s.client.remotePlayers.size(), 1u);
@@ -359,7 +359,7 @@ TEST(ClientReception, PlayerPagesClampBodiesAndSkipTheClientItself)
     EXPECT_EQ(s.client.remotePlayers[0].jorvPortalNormal, glm::vec3(1.0f, 0.0f, 0.0f));
     // An older page set is refused.
     s.deliver({page(39, 0, 1, {late})});
-    EXPECT_EQ(s.client.players()[0].playerId, 7);
+    EXPECT_EQ(s.client.players()[0].id, 7);
 }
 
 

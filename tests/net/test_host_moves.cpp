@@ -46,7 +46,7 @@ struct MoveBench {
     glm::vec3 held() const
     {
         for (const PlayerState& s : b.host.clientStates())
-            if (s.playerId == id)
+            if (s.id == id)
                 return s.pos;
         return glm::vec3(-1.0f);
     }

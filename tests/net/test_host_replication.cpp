@@ -112,7 +112,7 @@ TEST(HostReplication, TheStateBlockIsCheckedClampedAndRelayed)
     b.input(g, replInput(++seq, s, 0));
     std::vector<PlayerState> states = b.host.clientStates();
     ASSERT_EQ(states.size(), 2u);
-    EXPECT_EQ(states[0].playerId, 1);
+    EXPECT_EQ(states[0].id, 1);
     EXPECT_EQ(states[0].pos, glm::vec3(5.0f, 70.0f, 0.0f));
     EXPECT_EQ(states[0].gameMode, 0) << "the mode the host gave, not the guest's 12";
     EXPECT_EQ(states[0].health, 100.0f);

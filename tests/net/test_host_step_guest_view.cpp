@@ -108,7 +108,7 @@ struct SteppedHostRig {
         testsupport::hostPass(w, passes);
         // The guest stands where the host last put it, but while it says a place of its own.
         for (const net::PlayerState& p : w.host->clientStates())
-            if (p.playerId == guest.myId())
+            if (p.id == guest.myId())
                 guestState.pos = p.pos;
         if (stated)
             guestState.pos = *stated;
@@ -584,7 +584,7 @@ TEST(HostStepGuestView, AGuestPastTheSecondsFoldIsPutBackInAtTheCeiling)
     r.guestState.dimension = second;
     const auto hostSees = [&r] {
         for (const net::PlayerState& p : r.w.host->clientStates())
-            if (p.playerId == r.guest.myId())
+            if (p.id == r.guest.myId())
                 return p.pos;
         return glm::vec3(NAN);
     };

@@ -56,7 +56,7 @@ struct PairSession {
 const PlayerState* pairSees(const Client& viewer, uint8_t id)
 {
     for (const PlayerState& p : viewer.players())
-        if (p.playerId == id)
+        if (p.id == id)
             return &p;
     return nullptr;
 }

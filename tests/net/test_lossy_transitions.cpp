@@ -76,7 +76,7 @@ struct LossyTransitionRig {
         link.pump(now);
         // The guest stands where the host last put it.
         for (const net::PlayerState& p : w.host->clientStates())
-            if (p.playerId == guest.myId())
+            if (p.id == guest.myId())
                 guestState.pos = p.pos;
         if (stated)
             guestState.pos = *stated;

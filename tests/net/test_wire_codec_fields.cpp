@@ -95,7 +95,7 @@ VehicleState fieldVehicle()
 PlayerState fieldPlayer()
 {
     PlayerState s;
-    s.playerId = 3;
+    s.id = 3;
     s.dimension = 5;
     s.pos = {100.5f, 72.0f, -50.25f};
     s.yaw = 1.5f;
@@ -176,7 +176,7 @@ TEST(WireCodecFields, EveryRecordKeepsItsLayoutAndReadsBackWhole)
     writePlayerState(p, player);
     text += hexRow("player", p.data);
     ASSERT_GE(p.data.size(), 2u);
-    EXPECT_EQ(p.data[0], player.playerId);
+    EXPECT_EQ(p.data[0], player.id);
     EXPECT_EQ(p.data[1], player.dimension);
     ByteReader pr(p.data.data() + 2, p.data.size() - 2);
     PlayerState back;

@@ -70,7 +70,7 @@ struct Probe {
     const net::PlayerState* seen() const
     {
         for (const net::PlayerState& p : witness.players())
-            if (p.playerId == mallory.myId())
+            if (p.id == mallory.myId())
                 return &p;
         return nullptr;
     }

@@ -75,7 +75,7 @@ struct TwoGuestHost {
     bool hostSees(const net::Client& c, const glm::vec3& at, int dim = -1)
     {
         for (const net::PlayerState& p : w.host->clientStates())
-            if (p.playerId == c.myId() && glm::distance(p.pos, at) < 0.01f && (dim < 0 || p.dimension == dim))
+            if (p.id == c.myId() && glm::distance(p.pos, at) < 0.01f && (dim < 0 || p.dimension == dim))
                 return true;
         return false;
     }

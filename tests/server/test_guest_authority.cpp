@@ -110,7 +110,7 @@ struct GuestAuthorityRig {
     glm::vec3 hostViewOfMallory()
     {
         for (const net::PlayerState& p : host().clientStates())
-            if (p.playerId == mallory.myId())
+            if (p.id == mallory.myId())
                 return p.pos;
         return glm::vec3(0.0f);
     }

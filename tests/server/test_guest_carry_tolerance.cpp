@@ -40,7 +40,7 @@ TEST(GuestCarryTolerance, TheHostLetsGoWhenTheCreatureHasHadEnough)
         GuestCarries carries;
         carries[kGuest] = GuestCarry{0, id, BlockId::Air, 0, glm::vec3(0.0f, 66.0f, 0.0f)};
         net::PlayerState guest;
-        guest.playerId = kGuest;
+        guest.id = kGuest;
         guest.dimension = 0;
         guest.health = 20.0f;
         guest.pos = glm::vec3(0.0f, 64.0f, 0.0f);

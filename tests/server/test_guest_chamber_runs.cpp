@@ -141,7 +141,7 @@ struct WingRig {
         guestStates[i].pos = at;
         return frameUntil([&] {
             for (const net::PlayerState& p : w.host->clientStates())
-                if (p.playerId == guests[i]->myId())
+                if (p.id == guests[i]->myId())
                     return glm::distance(p.pos, at) < 0.01f;
             return false;
         });

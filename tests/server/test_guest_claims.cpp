@@ -137,14 +137,14 @@ struct ClaimsBench {
     glm::vec3 held()
     {
         for (const net::PlayerState& p : w.host->clientStates())
-            if (p.playerId == mallory.myId())
+            if (p.id == mallory.myId())
                 return p.pos;
         return glm::vec3(-999.0f);
     }
     const net::PlayerState* seen()
     {
         for (const net::PlayerState& p : witness.players())
-            if (p.playerId == mallory.myId())
+            if (p.id == mallory.myId())
                 return &p;
         return nullptr;
     }
@@ -613,7 +613,7 @@ TEST(GuestClaims, TheHandHoldsOnlyWhatASurvivalPlayerCouldHold)
         ASSERT_NE(seen, nullptr);
         EXPECT_EQ(seen->held, row.kept) << "the witness sees what the host keeps";
         for (const net::PlayerState& p : b.w.host->clientStates()) {
-            if (p.playerId == b.mallory.myId()) {
+            if (p.id == b.mallory.myId()) {
                 EXPECT_EQ(p.held, row.kept) << "the host keeps";
             }
         }

@@ -48,7 +48,7 @@ std::vector<net::PlayerState> guestsAt(const std::vector<GuestAt>& guests)
     std::vector<net::PlayerState> states;
     for (const GuestAt& g : guests) {
         net::PlayerState p;
-        p.playerId = g.id;
+        p.id = g.id;
         p.dimension = static_cast<uint8_t>(g.in);
         p.pos = glm::vec3(g.x, 64.0f, 0.0f);
         states.push_back(p);

@@ -69,7 +69,7 @@ struct IslandRig {
         guestState.pos = stand;
         ready = frameUntil([&] {
             for (const net::PlayerState& p : w.host->clientStates())
-                if (p.playerId == guest.myId() && p.dimension == guestState.dimension)
+                if (p.id == guest.myId() && p.dimension == guestState.dimension)
                     return true;
             return false;
         });

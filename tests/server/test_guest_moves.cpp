@@ -207,7 +207,7 @@ TEST(GuestMoves, TheHostJudgesWalkingModesByItsWorldAndBelievesNoMountItDoesNotH
     };
     for (const Case& c : cases) {
         net::PlayerState from = at(1.5f, 64.0f, 0.5f), to = at(9.5f, 64.0f, 0.5f);
-        from.playerId = to.playerId = 1;
+        from.id = to.id = 1;
         to.ridingMob = c.mount;
         w.hostPlayers.rides.erase(1);
         // The top bit names the Inferno as the ride's dimension.
@@ -222,7 +222,7 @@ TEST(GuestMoves, TheHostJudgesWalkingModesByItsWorldAndBelievesNoMountItDoesNotH
         w.bus.driver = driver;
         w.bus.pos = glm::vec3(driver == 1 ? -30.0f : 9.0f, 64.0f, 0.0f);
         net::PlayerState from = at(1.5f, 64.0f, 0.5f), to = at(9.5f, 64.0f, 0.5f);
-        from.playerId = to.playerId = 1;
+        from.id = to.id = 1;
         EXPECT_EQ(w.host->moveCheck(from, to, 0, 1).refusal, net::MoveRefusal::ThroughSolid) << int(driver);
     }
     w.bus.active = false;
@@ -230,7 +230,7 @@ TEST(GuestMoves, TheHostJudgesWalkingModesByItsWorldAndBelievesNoMountItDoesNotH
     w.bus.pos = glm::vec3(9.0f, 64.0f, 0.0f);
     {
         net::PlayerState from = at(1.5f, 64.0f, 0.5f), to = at(9.5f, 64.0f, 0.5f);
-        from.playerId = to.playerId = 1;
+        from.id = to.id = 1;
         EXPECT_EQ(w.host->moveCheck(from, to, 0, 1).refusal, net::MoveRefusal::ThroughSolid) << "a bus not placed";
     }
     net::PlayerState far = at(1.5f, 64.0f, 0.5f);
@@ -281,7 +281,7 @@ TEST(GuestMoves, AStormsWindCarriesAGuestAndAPocketPullsByItsGenome)
     }
     const auto rising = [&w](DimId dim) {
         net::PlayerState from = at(0.5f, 90.0f, 0.5f), to = at(0.5f, 91.0f, 0.5f);
-        from.playerId = to.playerId = 1;
+        from.id = to.id = 1;
         from.dimension = to.dimension = dimByte(dim);
         return w.host->moveCheck(from, to, 0, 0);
     };
@@ -349,7 +349,7 @@ TEST(GuestMoves, AStormsWindCarriesAGuestAndAPocketPullsByItsGenome)
     for (const auto& c : claims) {
         lacked = c.lacked;
         net::PlayerState from = at(0.5f, 90.0f, 0.5f), to = at(0.5f, 89.0f, 3.5f);
-        from.playerId = to.playerId = 1;
+        from.id = to.id = 1;
         to.held = c.held;
         to.offhand = c.offhand;
         to.boots = c.boots;
@@ -406,7 +406,7 @@ TEST(GuestMoves, AGuestsOwnPortalPairOpensTheWallBehindItsOpeningsToItAlone)
 
     const auto judge = [&](uint8_t player, const glm::vec3& from, const glm::vec3& to) {
         net::PlayerState a = at(from.x, from.y, from.z), b = at(to.x, to.y, to.z);
-        a.playerId = b.playerId = player;
+        a.id = b.id = player;
         return rig.host().moveCheck(a, b, static_cast<uint8_t>(GameMode::Survival), 0).refusal;
     };
     const struct {

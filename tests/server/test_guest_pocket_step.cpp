@@ -72,7 +72,7 @@ struct PocketRig {
         guestState.pos = stand;
         ready = frameUntil([&] {
             for (const net::PlayerState& p : w.host->clientStates())
-                if (p.playerId == guest.myId() && p.dimension == guestState.dimension)
+                if (p.id == guest.myId() && p.dimension == guestState.dimension)
                     return true;
             return false;
         });
@@ -193,7 +193,7 @@ TEST(GuestPocketStep, AMountInThePocketFollowsItsRider)
     // The host hears the guest steer once it has settled in the pocket.
     ASSERT_TRUE(rig.frameUntil([&] {
         for (const net::PlayerState& p : rig.w.host->clientStates())
-            if (p.playerId == rig.guest.myId() && p.rideMove.x > 0.0f)
+            if (p.id == rig.guest.myId() && p.rideMove.x > 0.0f)
                 return true;
         return false;
     }));
@@ -237,7 +237,7 @@ struct TwoPocketRig : PocketRig {
         otherState.pos = stand;
         bothReady = frameUntilBoth([&] {
             for (const net::PlayerState& p : w.host->clientStates())
-                if (p.playerId == other.myId() && p.dimension == otherState.dimension)
+                if (p.id == other.myId() && p.dimension == otherState.dimension)
                     return true;
             return false;
         });

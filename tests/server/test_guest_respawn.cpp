@@ -68,7 +68,7 @@ struct GuestRespawnRig {
     glm::vec3 hostViewOfGuest()
     {
         for (const net::PlayerState& p : w.host->clientStates())
-            if (p.playerId == guest.myId())
+            if (p.id == guest.myId())
                 return p.pos;
         return glm::vec3(NAN);
     }

@@ -30,7 +30,7 @@ constexpr glm::vec3 kStand{14.0f, 83.0f, -5.0f};
 net::PlayerState guestAt(uint8_t id, glm::vec3 pos, DimId dim = DimId::Overworld)
 {
     net::PlayerState p;
-    p.playerId = id;
+    p.id = id;
     p.dimension = static_cast<uint8_t>(dim);
     p.pos = pos;
     return p;
@@ -83,7 +83,7 @@ TEST(GuestRobbery, TheTownRobsOnlyGuestsAtTheStandWhenTheStageTurnsToARobbedOne)
             EXPECT_TRUE(guestsRobbedNow(watch, storyAt(c.from), {c.guest}).empty());
         }
         const std::vector<uint8_t> robbed = guestsRobbedNow(watch, storyAt(c.to, c.recovered), {c.guest});
-        EXPECT_EQ(robbed, c.robbed ? std::vector<uint8_t>{c.guest.playerId} : std::vector<uint8_t>{});
+        EXPECT_EQ(robbed, c.robbed ? std::vector<uint8_t>{c.guest.id} : std::vector<uint8_t>{});
         // The robbery is the turn of the stage: the next pass at it robs nobody.
         EXPECT_TRUE(guestsRobbedNow(watch, storyAt(c.to, c.recovered), {c.guest}).empty());
     }
@@ -128,7 +128,7 @@ TEST(GuestRobbery, TheDedicatedHostsPassRobsTheGuestAtTheStandAndGivesItBackOnRe
     };
     const auto heldAt = [&h, guest] {
         for (const net::PlayerState& p : h.clientStates())
-            if (p.playerId == guest)
+            if (p.id == guest)
                 return p.pos;
         return glm::vec3(1e9f);
     };

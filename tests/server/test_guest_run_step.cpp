@@ -84,7 +84,7 @@ struct RunRig {
         guestState.pos = stand;
         ready = frameUntil([&] {
             for (const net::PlayerState& p : w.host->clientStates())
-                if (p.playerId == guest.myId() && p.dimension == guestState.dimension)
+                if (p.id == guest.myId() && p.dimension == guestState.dimension)
                     return true;
             return false;
         });

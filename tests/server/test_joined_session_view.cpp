@@ -63,9 +63,9 @@ struct SessionViewRig {
             if (e.kind == WorldEventKind::Chat)
                 hostChat.push_back(e.text);
         for (const net::PlayerState& p : w.host->clientStates()) {
-            if (p.playerId == actor.myId())
+            if (p.id == actor.myId())
                 actorState.pos = p.pos;
-            if (p.playerId == witness.myId())
+            if (p.id == witness.myId())
                 witnessState.pos = p.pos;
         }
         actor.update(now, actorState);
@@ -196,7 +196,7 @@ TEST(JoinedSessionView, ADedicatedHostHasNoBodyWhereItsGuestsArrive)
         r.frames(20);
         const auto hostBodySeen = [&r] {
             for (const net::PlayerState& p : r.actor.players())
-                if (p.playerId == 0)
+                if (p.id == 0)
                     return true;
             return false;
         };

@@ -176,7 +176,7 @@ WaterRun runWaterScenario(const WaterScenario& sc)
             answerModeLine(host, c, sc.givesCreative);
             if (run.hostLines.size() == 2)
                 for (const net::PlayerState& g : host.clientStates())
-                    if (g.playerId == c.clientId)
+                    if (g.id == c.clientId)
                         run.guestAtFirstFill = g.pos - glm::vec3(s.play.fluidCheck.base);
             bool water = false;
             if (sc.replicate && replicateFill(w, c.text, water) && water)

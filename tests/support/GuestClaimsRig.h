@@ -109,8 +109,8 @@ struct GuestClaimsRig {
     {
         int standing = 0;
         for (const tevak2::net::PlayerState& p : host().clientStates())
-            if ((p.playerId == guest.myId() && p.pos == guestState.pos) ||
-                (p.playerId == witness.myId() && p.pos == witnessState.pos))
+            if ((p.id == guest.myId() && p.pos == guestState.pos) ||
+                (p.id == witness.myId() && p.pos == witnessState.pos))
                 ++standing;
         return standing == 2;
     }

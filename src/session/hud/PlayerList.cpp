@@ -127,16 +127,16 @@ std::vector<PlayerListRow> playerListRows(HudRefs& s)
     if (host) {
         for (const net::PlayerState& p : host->clientStates()) {
             const net::PlayerProfile prof =
-                playerListProfile(host, client, p.playerId, "Player " + std::to_string(p.playerId));
+                playerListProfile(host, client, p.id, "Player " + std::to_string(p.id));
             rows.push_back(rowOfState(p, prof.name, prof));
         }
     } else if (client) {
         for (const net::PlayerState& p : client->players()) {
-            if (p.playerId == myId)
+            if (p.id == myId)
                 continue;
             const net::PlayerProfile prof =
-                playerListProfile(host, client, p.playerId, "Player " + std::to_string(p.playerId));
-            rows.push_back(rowOfState(p, prof.name + (p.playerId == 0 ? " (HOST)" : ""), prof));
+                playerListProfile(host, client, p.id, "Player " + std::to_string(p.id));
+            rows.push_back(rowOfState(p, prof.name + (p.id == 0 ? " (HOST)" : ""), prof));
         }
     }
     addPhantomRows(s, local, rows);

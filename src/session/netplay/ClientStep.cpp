@@ -1366,7 +1366,7 @@ void clientStep(NetplayRefs& s)
         cs.pendingDismount = c->requestGameplay(r);
     }
     net::PlayerState local = buildLocalPlayerState(s);
-    local.playerId = c->localId;
+    local.id = c->localId;
     c->update(s.world.now, local);
     ClientInbox inbox = drainClientInbox(*c);
     applyResults(s, inbox);

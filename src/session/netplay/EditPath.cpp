@@ -54,7 +54,7 @@ bool boxesInOthers(const net::Client& client, DimId dim, std::span<const AABB> b
         return false;
     };
     for (const net::PlayerState& p : client.players())
-        if (p.playerId != client.myId() && p.dimension == static_cast<uint8_t>(dim) &&
+        if (p.id != client.myId() && p.dimension == static_cast<uint8_t>(dim) &&
             inside(AABB::fromFeet(p.pos, glm::vec3(0.6f, 1.8f, 0.6f))))
             return true;
     for (const Entity& e : client.entities)

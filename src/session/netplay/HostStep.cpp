@@ -55,7 +55,7 @@ void hostStep(NetplayRefs& s)
     const auto here = static_cast<uint8_t>(s.world.activeDim);
     for (const net::PlayerState& p : states)
         if (p.dimension == here)
-            s.remotePlayers.push(p.playerId, p.pos, p.yaw, s.world.now);
+            s.remotePlayers.push(p.id, p.pos, p.yaw, s.world.now);
     // The guests who share the host's world are bodies its player can pick.
     std::vector<net::RemotePlayer> sharing;
     for (const net::RemotePlayer& p : s.world.host->remotePlayers)

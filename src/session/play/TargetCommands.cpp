@@ -48,14 +48,14 @@ std::vector<SelectedTarget> playerCandidates(CommandRefs& s)
         for (const net::PlayerState& p : s.world.host->clientStates()) {
             SelectedTarget t;
             t.isPlayer = true;
-            t.clientId = p.playerId;
+            t.clientId = p.id;
             t.dim = static_cast<DimId>(p.dimension);
             t.position = p.pos;
             for (const net::PlayerProfile& profile : profiles)
-                if (profile.id == p.playerId && !profile.name.empty())
+                if (profile.id == p.id && !profile.name.empty())
                     t.name = profile.name;
             if (t.name.empty())
-                t.name = "Player " + std::to_string(p.playerId);
+                t.name = "Player " + std::to_string(p.id);
             out.push_back(t);
         }
     }

@@ -37,7 +37,7 @@ void serveClient(ScreenRefs& s, net::Client& c, double now)
     LocalPlayerView view{s.world.player, s.world.inventory, &s.skin};
     view.dimension = s.world.activeDim;
     net::PlayerState local = buildLocalPlayerState(view);
-    local.playerId = c.localId;
+    local.id = c.localId;
     // Welcomed but not yet in the host's world, the player stands where the host put it.
     if (c.welcomeReceived() && !s.frame.welcomeHandled)
         local.pos = c.spawn();

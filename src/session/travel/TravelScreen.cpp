@@ -63,7 +63,7 @@ void serveNetwork(TravelRefs& s, double now)
         }
         h->update(now, local);
     } else if (net::Client* client = s.frame.client.get()) {
-        local.playerId = client->localId;
+        local.id = client->localId;
         client->update(now, local);
     }
 }

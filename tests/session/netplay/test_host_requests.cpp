@@ -1075,7 +1075,7 @@ TEST(RemoteWorlds, RidesAndPickups)
     const uint32_t mount = f.add(EntityType::Donkey, glm::vec3(0.5f, 80.0f, 0.5f));
     const uint32_t cow = f.add(EntityType::Cow, glm::vec3(0.5f, 80.0f, 4.5f));
     net::PlayerState rider;
-    rider.playerId = kGuest;
+    rider.id = kGuest;
     rider.rideMove = glm::vec2(1000.0f, 0.0f);
     rider.yaw = 45.0f;
     EXPECT_TRUE(stepRemoteRide(em, rider, RemoteRide{0, mount}, 0.05f));
@@ -1094,7 +1094,7 @@ TEST(RemoteWorlds, RidesAndPickups)
     for (Entity& e : em.mutableEntities())
         e.pickupDelay = 0.0f;
     net::PlayerState guest;
-    guest.playerId = kGuest;
+    guest.id = kGuest;
     guest.pos = glm::vec3(10.0f, 64.0f, 11.0f);
     std::vector<ItemStack> got;
     const auto take = [&](const ItemStack& s) { got.push_back(s); };

@@ -38,7 +38,7 @@ struct FakeHost {
     void at(uint8_t client, uint8_t dim, uint32_t epoch)
     {
         where[client] = {dim, epoch};
-        states[client].playerId = client;
+        states[client].id = client;
         states[client].dimension = dim;
     }
 
@@ -219,7 +219,7 @@ TEST(HostAttacks, SenderMustBeInTheClaimedWorldAndPvpDecidesPlayerHits)
 {
     FakeHost f;
     net::PlayerState a;
-    a.playerId = 2;
+    a.id = 2;
     a.dimension = 0;
     a.held = items::Bucket;
     f.states[2] = a;

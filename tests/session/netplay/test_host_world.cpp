@@ -373,8 +373,8 @@ TEST(HostWorld, ConfiguringAHostTwiceSendsTheRosterOnce)
 TEST(HostWorld, RemotePlayersEyesDimensionsAndRides)
 {
     std::vector<net::PlayerState> players(2);
-    players[0].playerId = 3, players[0].dimension = 1, players[0].pos = glm::vec3(1.0f, 50.0f, 1.0f);
-    players[1].playerId = 3, players[1].dimension = 0, players[1].pos = glm::vec3(2.0f, 60.0f, 2.0f);
+    players[0].id = 3, players[0].dimension = 1, players[0].pos = glm::vec3(1.0f, 50.0f, 1.0f);
+    players[1].id = 3, players[1].dimension = 0, players[1].pos = glm::vec3(2.0f, 60.0f, 2.0f);
     const std::optional<glm::vec3> eye = clientEyePosition(players, 3, DimId::Overworld, 0.5f);
     ASSERT_TRUE(eye.has_value());
     EXPECT_NEAR(eye->y, 60.81f, 1e-4f);

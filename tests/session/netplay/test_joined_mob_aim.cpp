@@ -23,7 +23,7 @@ namespace joinedmobaim {
 std::optional<net::PlayerState> hostRecordOf(Session& host, uint8_t id)
 {
     for (const net::PlayerState& p : host.world.host->clientStates())
-        if (p.playerId == id)
+        if (p.id == id)
             return p;
     return std::nullopt;
 }

@@ -2301,7 +2301,7 @@ std::optional<glm::vec3> hostHas(JoinedPlayRig& rig, Session& s)
     if (&s == &rig.host())
         return s.world.player.pos;
     for (const net::PlayerState& p : rig.host().world.host->clientStates())
-        if (p.playerId == playerIdOf(s))
+        if (p.id == playerIdOf(s))
             return p.pos;
     return std::nullopt;
 }
@@ -2622,7 +2622,7 @@ std::string walkIntoBlue(JoinedPlayRig& rig, Session& s)
             return rig.host().world.activeDim == DimId::RevavAri ? std::optional<glm::vec3>(s.world.player.pos)
                                                                  : std::nullopt;
         for (const net::PlayerState& p : rig.host().world.host->clientStates())
-            if (p.playerId == id && p.dimension == static_cast<uint8_t>(DimId::RevavAri))
+            if (p.id == id && p.dimension == static_cast<uint8_t>(DimId::RevavAri))
                 return p.pos;
         return std::nullopt;
     };

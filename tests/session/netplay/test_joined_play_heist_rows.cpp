@@ -331,7 +331,7 @@ std::string chamberLiftOfAGuest(JoinedPlayRig& rig)
     const glm::vec3 next = crucible::chamber(2).start;
     const auto hostSees = [&](uint8_t id) -> std::optional<glm::vec3> {
         for (const net::PlayerState& p : h.world.host->clientStates())
-            if (p.playerId == id && p.dimension == static_cast<uint8_t>(DimId::Crucible))
+            if (p.id == id && p.dimension == static_cast<uint8_t>(DimId::Crucible))
                 return p.pos;
         return std::nullopt;
     };
@@ -394,7 +394,7 @@ std::string chamberReturnOfAGuest(JoinedPlayRig& rig)
     const bool wentUp = rig.passesUntil([&] { return glm::distance(a.world.player.pos, roof) < 1.5f; }, 120);
     const auto back = [&] {
         for (const net::PlayerState& p : h.world.host->clientStates())
-            if (p.playerId == id)
+            if (p.id == id)
                 return glm::distance(a.world.player.pos, safe) < 0.5f && glm::distance(p.pos, safe) < 0.5f;
         return false;
     };
@@ -467,7 +467,7 @@ std::string chamberRespawnOfAGuest(JoinedPlayRig& rig)
         const bool there = glm::distance(a.world.player.pos, two.start) < 0.5f;
         wholeElsewhere = wholeElsewhere || (!there && a.world.player.health > 0.0f);
         for (const net::PlayerState& p : h.world.host->clientStates())
-            if (p.playerId == id)
+            if (p.id == id)
                 return there && glm::distance(p.pos, two.start) < 0.5f && a.world.player.health > 0.0f;
         return false;
     };

@@ -132,7 +132,7 @@ TEST(JoinedStory, TheTownRobsTheGuestAtTheStandAndNotTheOneAwayAndGivesItBack)
     };
     const auto heldAt = [&host](Session& s) {
         for (const net::PlayerState& p : host.clientStates())
-            if (p.playerId == s.frame.client->myId())
+            if (p.id == s.frame.client->myId())
                 return p.pos;
         return glm::vec3(1e9f);
     };

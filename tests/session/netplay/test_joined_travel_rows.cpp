@@ -80,7 +80,7 @@ std::optional<glm::vec3> seenAt(Session& viewer, uint8_t player, DimId dim = Dim
         if (player == 0)
             return viewer.world.player.pos;
         for (const net::PlayerState& p : viewer.world.host->clientStates())
-            if (p.playerId == player && p.dimension == static_cast<uint8_t>(dim))
+            if (p.id == player && p.dimension == static_cast<uint8_t>(dim))
                 return p.pos;
         return std::nullopt;
     }
@@ -88,7 +88,7 @@ std::optional<glm::vec3> seenAt(Session& viewer, uint8_t player, DimId dim = Dim
     if (player == c.myId())
         return viewer.world.player.pos;
     for (const net::PlayerState& p : c.players())
-        if (p.playerId == player && p.dimension == static_cast<uint8_t>(dim))
+        if (p.id == player && p.dimension == static_cast<uint8_t>(dim))
             return p.pos;
     return std::nullopt;
 }
@@ -164,7 +164,7 @@ TEST(JoinedTravelRows, ChatAndCommandsReachTheirPlayersAndTheWorldAsAlone)
     std::vector<std::string> helpAlone;
     const auto modeOnHost = [&host](uint8_t id) {
         for (const net::PlayerState& p : host.world.host->clientStates())
-            if (p.playerId == id)
+            if (p.id == id)
                 return static_cast<GameMode>(p.gameMode);
         return GameMode::Spectator;
     };
@@ -1433,7 +1433,7 @@ TEST(JoinedTravelRows, EveryGameShowsTheSameSessionAndPlayers)
         const std::vector<net::PlayerState> states =
             g->world.host ? g->world.host->clientStates() : g->frame.client->players();
         for (const net::PlayerState& p : states)
-            heldSeen = heldSeen || (p.playerId == a && p.held == items::DiamondSword);
+            heldSeen = heldSeen || (p.id == a && p.held == items::DiamondSword);
         EXPECT_TRUE(heldSeen);
     }
 }

@@ -36,7 +36,7 @@ TEST(LocalPlayerState, FieldsFollowThePlayer)
     PlayerSkin skin;
     skin.model = PlayerSkin::Model::Slim;
     const net::PlayerState s = buildLocalPlayerState({p, inv, &skin, nullptr, DimId::Weed, 77});
-    EXPECT_EQ(s.playerId, 0);
+    EXPECT_EQ(s.id, 0);
     EXPECT_EQ(s.dimension, 5);
     EXPECT_EQ(s.pos, p.pos);
     EXPECT_FLOAT_EQ(s.yaw, 33.0f);

@@ -74,7 +74,7 @@ int runStableHost(const std::filesystem::path& root, uint16_t port)
                 return;
             Entity& donkey = d->entities->spawn(EntityType::Donkey, g.pos + glm::vec3(1.5f, 0.0f, 0.0f));
             donkey.tamed = true;
-            donkey.ownerPlayer = g.playerId;
+            donkey.ownerPlayer = g.id;
             d->entities->flushPending();
             given = true;
             return;

@@ -220,13 +220,13 @@ int runFirstHourHost(const std::filesystem::path& root, uint16_t port, int toGue
                 s.world.player.pos = glm::vec3(hostOver);
                 s.world.player.vel = glm::vec3(0.0f);
             }
-            if (g.playerId == 0 || laid)
+            if (g.id == 0 || laid)
                 continue;
             if (seenAt < 0.0)
                 seenAt = s.world.now;
             if (s.world.now - seenAt < 2.0)
                 continue;
-            guest = g.playerId;
+            guest = g.id;
             const glm::ivec3 f(glm::floor(g.pos + glm::vec3(0.0f, 0.01f, 0.0f)));
             firstHourLayGround(s, f);
             hostOver = f + glm::ivec3(0, 40, 0);

@@ -469,7 +469,7 @@ void watchTwoGames(Session& s, TwoGamesPlay& play, TwoGamesSeen& seen, int fromW
     }
     const net::Client& c = *s.frame.client;
     for (const net::PlayerState& other : c.players()) {
-        if (other.playerId == c.myId() || other.playerId == 0)
+        if (other.id == c.myId() || other.id == 0)
             continue;
         // The walk is measured from where the walker stood when it placed its block.
         if (seen.placedHeard && !seen.walkerSeen) {
@@ -513,7 +513,7 @@ LoopDriver twoGamesWalkersStones()
         for (const net::PlayerProfile& p : s.world.host->profiles())
             walker = p.name == "walker" ? p.id : walker;
         for (const net::PlayerState& g : s.world.host->clientStates()) {
-            if (walker == 0 || g.playerId != walker)
+            if (walker == 0 || g.id != walker)
                 continue;
             if (*seenAt < 0.0)
                 *seenAt = s.world.now;
@@ -1324,7 +1324,7 @@ int runTripHost(const std::filesystem::path& root, uint16_t port, int toWitness,
             twoGamesSay(toWitness, frame);
             // The flint and steel the frame is lit with is the host's to hand over.
             for (const net::PlayerState& g : s.world.host->clientStates())
-                s.world.host->sendAdminAction(g.playerId, net::AdminAction{0, static_cast<uint8_t>(net::AdminActionKind::Give),
+                s.world.host->sendAdminAction(g.id, net::AdminAction{0, static_cast<uint8_t>(net::AdminActionKind::Give),
                                                                            items::FlintAndSteel, 1, 0});
         }
         if (twoGamesHear(fromTraveller, heard) == std::string("lay a floor") && !floorLaid) {
@@ -1346,7 +1346,7 @@ int runTripHost(const std::filesystem::path& root, uint16_t port, int toWitness,
                                        std::to_string(std::lround(100.0f * cow->health / mobDef(cow->type).maxHealth)));
         for (const net::PlayerState& g : s.world.host->clientStates()) {
             std::ostringstream line;
-            line << "guest " << int(g.playerId) << " " << int(s.world.host->clientDimension(g.playerId)) << " "
+            line << "guest " << int(g.id) << " " << int(s.world.host->clientDimension(g.id)) << " "
                  << g.pos.x << " " << g.pos.y << " " << g.pos.z;
             twoGamesSay(toWitness, line.str());
         }
@@ -1684,7 +1684,7 @@ TEST(TwoGameProcesses, AGuestTakesAPortalItLitToTheInfernoAndBackAndReadsACreatu
     const auto witnessHolds = [](Session& s, int id) {
         TripSeen seen;
         for (const net::PlayerState& p : s.frame.client->players())
-            if (p.playerId == id)
+            if (p.id == id)
                 seen = TripSeen{p.dimension, p.pos};
         return seen;
     };
@@ -1880,7 +1880,7 @@ const net::PlayerState* hostedGuest(Session& s, uint8_t id)
 {
     static net::PlayerState found;
     for (const net::PlayerState& p : s.world.host->clientStates())
-        if ((id == 0 || p.playerId == id) && p.dimension == static_cast<uint8_t>(s.world.activeDim)) {
+        if ((id == 0 || p.id == id) && p.dimension == static_cast<uint8_t>(s.world.activeDim)) {
             found = p;
             return &found;
         }
@@ -1927,7 +1927,7 @@ void hostTheGuest(Session& s, TwoGamesPlay& play, HostScript& h, HostedGuestSeen
             h.since = 0;
         else if (h.since >= 180) {
             seen.guestArrived = true;
-            h.guest = g->playerId;
+            h.guest = g->id;
             padAround(s, g->pos);
             s.world.player.pos = g->pos + glm::vec3(3.0f, 0.0f, 3.0f);
             h.next();
@@ -2191,7 +2191,7 @@ int runShotgunHost(const std::filesystem::path& root, uint16_t port, int fromGue
         }
         caseEmpty = s.world.level.dealershipShotgunTaken;
         for (const net::PlayerState& g : s.world.host->clientStates())
-            given = given || s.world.host->gaveItem(g.playerId, items::Shotgun);
+            given = given || s.world.host->gaveItem(g.id, items::Shotgun);
     };
     const int status = runGame(args, driver, stagedRuns());
     std::fprintf(stderr, "two games: the host's case %s, the gun %s\n", caseEmpty ? "empty" : "full",
@@ -2494,7 +2494,7 @@ int runArkHost(const std::filesystem::path& root, uint16_t port, int fromGuest, 
         if (line && *line == "done")
             done = true;
         if (line && *line == "ready" && !s.world.host->clientStates().empty()) {
-            guest = s.world.host->clientStates().front().playerId;
+            guest = s.world.host->clientStates().front().id;
             Dimension& ark = *getOrCreateDimension(s.world, DimId::NoahsArk, true);
             const glm::ivec3 at(glm::floor(kArkFeet));
             for (int dx = -3; dx <= 3; ++dx)
@@ -2686,7 +2686,7 @@ int runFallHost(const std::filesystem::path& root, uint16_t port, int fromGuest,
             net::AdminAction sol;
             sol.kind = static_cast<uint8_t>(net::AdminActionKind::GameMode);
             sol.value = static_cast<int32_t>(GameMode::Sol);
-            s.world.host->sendAdminAction(g.playerId, sol);
+            s.world.host->sendAdminAction(g.id, sol);
             ground = g.pos;
             stepAt = s.world.now;
             step = 1;
@@ -3159,7 +3159,7 @@ int runBedHost(const std::filesystem::path& root, uint16_t port, int fromGuest, 
             net::AdminAction survival;
             survival.kind = static_cast<uint8_t>(net::AdminActionKind::GameMode);
             survival.value = static_cast<int32_t>(GameMode::Survival);
-            s.world.host->sendAdminAction(g.playerId, survival);
+            s.world.host->sendAdminAction(g.id, survival);
             const int x = static_cast<int>(std::floor(g.pos.x)) + 24, z = static_cast<int>(std::floor(g.pos.z));
             pad = glm::ivec3(x, d->generator().terrainHeightAt(x, z) + 1, z);
             padAround(s, glm::vec3(pad));
@@ -3921,7 +3921,7 @@ int runChamberHost(const std::filesystem::path& root, uint16_t port, int fromGue
         const std::optional<std::string> line = twoGamesHear(fromGuest, heard);
         if (line && *line == "ready" && !sent && s.world.host)
             for (const net::PlayerState& g : s.world.host->clientStates())
-                sent = sent || s.world.host->transitionClient(g.playerId, static_cast<uint8_t>(DimId::Crucible),
+                sent = sent || s.world.host->transitionClient(g.id, static_cast<uint8_t>(DimId::Crucible),
                                                               crucible::chamber(chamber).start);
         if (line && *line == "done")
             done = true;
@@ -4350,8 +4350,8 @@ int runCageHost(const std::filesystem::path& root, uint16_t port, int fromGuest,
         for (const Entity& e : d.entities->entities())
             cows += e.alive && e.type == EntityType::Cow && glm::distance(e.pos, glm::vec3(feet)) < 12.0f ? 1 : 0;
         for (const net::PlayerState& g : s.world.host->clientStates()) {
-            empty = s.world.host->givenCount(g.playerId, items::EmptyAnimalCage);
-            caged = s.world.host->givenCount(g.playerId, items::AnimalCage);
+            empty = s.world.host->givenCount(g.id, items::EmptyAnimalCage);
+            caged = s.world.host->givenCount(g.id, items::AnimalCage);
         }
     };
     const int status = runGame(args, driver, stagedRuns());
@@ -4516,7 +4516,7 @@ int runChargedHost(const std::filesystem::path& root, uint16_t port, int fromGue
             const net::PlayerState g = s.world.host->clientStates().front();
             padAround(s, g.pos);
             s.world.player.pos = g.pos + glm::vec3(3.0f, 0.0f, 3.0f);
-            s.world.host->sendStackGrant(g.playerId, ItemStack(items::WoodPickaxe, 1));
+            s.world.host->sendStackGrant(g.id, ItemStack(items::WoodPickaxe, 1));
             cowAt = g.pos + glm::vec3(0.0f, 0.0f, -2.0f);
             cow = em.spawn(EntityType::Cow, cowAt).netId;
             em.flushPending();

@@ -80,7 +80,7 @@ int runSilenceHost(const std::filesystem::path& root, uint16_t port)
             guest = p.name == "guest" ? p.id : guest;
         bool seen = false;
         for (const net::PlayerState& g : s.world.host->clientStates())
-            seen = seen || (guest != 0 && g.playerId == guest);
+            seen = seen || (guest != 0 && g.id == guest);
         switch (step) {
         case Step::Waiting:
             if (seen) {

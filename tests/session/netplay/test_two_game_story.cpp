@@ -104,16 +104,16 @@ int runStoryHost(const std::filesystem::path& root, uint16_t port, bool recovers
                 if (now - backSince > 3.0) {
                     told = true;
                     logInfo("story test: the guest came back holding %u diamonds",
-                            h->givenCount(g.playerId, items::Diamond));
+                            h->givenCount(g.id, items::Diamond));
                 }
                 return;
             }
             if (seenSince < 0.0)
                 seenSince = now;
             if (!placed && now - seenSince > 4.0) {
-                h->sendAdminAction(g.playerId, net::AdminAction{0, static_cast<uint8_t>(net::AdminActionKind::Give),
+                h->sendAdminAction(g.id, net::AdminAction{0, static_cast<uint8_t>(net::AdminActionKind::Give),
                                                                 items::Diamond, kGift, 0});
-                placed = h->transitionClient(g.playerId, 0, standPoint());
+                placed = h->transitionClient(g.id, 0, standPoint());
                 return;
             }
             if (placed && !robbed) {

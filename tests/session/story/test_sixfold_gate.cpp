@@ -390,7 +390,7 @@ TEST(SixfoldGate, OnlyALivingPlayerInTheArenaHoldsTheFight)
         };
         const auto hostSeesGuest = [&] {
             for (const net::PlayerState& p : host.clientStates())
-                if (p.playerId == guest.myId() && p.dimension == static_cast<uint8_t>(DimId::NoahsArk) &&
+                if (p.id == guest.myId() && p.dimension == static_cast<uint8_t>(DimId::NoahsArk) &&
                     glm::distance(p.pos, ZorvekRitual::kSummonPos) < 0.01f && p.health == c.health)
                     return true;
             return false;
@@ -449,7 +449,7 @@ TEST(SixfoldGate, AGuestsSavedOfferingLeavesTheHostsCountOfItsShardsOnce)
         if (guest.worldEpoch() == joinedEpoch)
             return false;
         for (const net::PlayerState& p : host.clientStates())
-            if (p.playerId == guest.myId() && glm::distance(p.pos, guestState.pos) < 0.01f)
+            if (p.id == guest.myId() && glm::distance(p.pos, guestState.pos) < 0.01f)
                 return true;
         return false;
     }, 200));
