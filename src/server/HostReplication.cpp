@@ -6,6 +6,7 @@
 #include "game/storms/CataclysmSystem.h"
 #include "game/storms/TornadoSystem.h"
 #include "net/Host.h"
+#include "server/DimensionTable.h"
 #include "server/GuestChecks.h"
 #include "server/HostChunks.h"
 #include "server/HostRequests.h"
@@ -99,6 +100,23 @@ std::vector<glm::vec3> dungeonRunFocus(const WorldSession& w, uint32_t run, cons
     return focus;
 }
 
+bool inPocket(const HostPlayers& players, uint8_t guest, const Dimension& pocket)
+{
+    const auto it = players.pockets.find(guest);
+    return it != players.pockets.end() && it->second.get() == &pocket;
+}
+
+std::vector<glm::vec3> pocketFocus(WorldSession& w, const Dimension& pocket, const std::vector<net::PlayerState>& states)
+{
+    std::vector<glm::vec3> focus;
+    if (w.activeDim == DimId::JorvPocket && !w.args.dedicated && currentDimension(w) == &pocket)
+        focus.push_back(w.player.pos);
+    for (const net::PlayerState& p : states)
+        if (p.dimension == static_cast<uint8_t>(DimId::JorvPocket) && inPocket(w.hostPlayers, p.id, pocket))
+            focus.push_back(p.pos);
+    return focus;
+}
+
 void publishSnapshots(WorldSession& w, net::Host& h)
 {
     if (h.connectedRemotePlayers() == 0 || !h.snapshotDue())
@@ -138,18 +156,15 @@ void publishSnapshots(WorldSession& w, net::Host& h)
                                    dimByte(DimId::Dungeon), net::TornadoState{});
         h.setClientBloodPools(guest, bloodPoolStates(*d));
     }
-    // Each guest's own pocket.
+    // Each guest's own pocket, which guests who came through the same opening share.
     for (const auto& [guest, pocket] : w.hostPlayers.pockets) {
         if (!pocket)
             continue;
-        std::vector<glm::vec3> focus;
-        for (const net::PlayerState& p : states)
-            if (p.id == guest)
-                focus.push_back(p.pos);
-        const uint8_t owner = guest;
-        const auto riders = [&w, owner](std::vector<net::MobState>& mobs) {
+        const std::vector<glm::vec3> focus = pocketFocus(w, *pocket, states);
+        const Dimension* own = pocket.get();
+        const auto riders = [&w, own](std::vector<net::MobState>& mobs) {
             markRemoteRiders(mobs, w.hostPlayers.rides, DimId::JorvPocket,
-                             [owner](uint8_t rider) { return rider == owner; });
+                             [&w, own](uint8_t rider) { return inPocket(w.hostPlayers, rider, *own); });
         };
         const net::TornadoState tornado = pocket->tornado ? toNetTornado(pocket->tornado->state()) : net::TornadoState{};
         h.setClientDungeonSnapshot(guest, collectReplicatedMobs(*pocket, DimId::JorvPocket, focus, riders),

@@ -54,6 +54,14 @@ std::vector<glm::vec3> dimensionFocus(const WorldSession& w, DimId dim, const st
 // the mobs around the others too.
 std::vector<glm::vec3> dungeonRunFocus(const WorldSession& w, uint32_t run, const std::vector<net::PlayerState>& states);
 
+// Whether the host keeps this pocket as the one that guest stands in.
+bool inPocket(const HostPlayers& players, uint8_t guest, const Dimension& pocket);
+
+// Where the mobs of a pocket's snapshots are chosen around: the host's player
+// first when it stands in that pocket, then every guest in it, in the host's
+// list order; guests who share a pocket each see the mobs around the others.
+std::vector<glm::vec3> pocketFocus(WorldSession& w, const Dimension& pocket, const std::vector<net::PlayerState>& states);
+
 // The seed (the local player's world, or its own pocket or run: current gives
 // that dimension), time, rain, story, rules and quest state the guests see.
 void replicateWorldState(WorldSession& w, net::Host& h, const std::function<const Dimension*()>& current);

@@ -96,6 +96,29 @@ TEST(GuestDimension, ARunsSnapshotsAreChosenAroundEveryoneInTheRun)
     }
 }
 
+// Guests who came through one opening share its pocket: its mobs are chosen
+// around each of them and a ride of any of them counts, while a guest of
+// another pocket, or one whose state still names another world, adds nothing.
+TEST(GuestDimension, APocketsSnapshotsAreChosenAroundEveryoneInThePocket)
+{
+    BlockRegistry::init();
+    const auto at = [](float x) { return glm::vec3(x, 64.0f, 0.0f); };
+    const auto a = std::make_shared<Dimension>(DimId::JorvPocket, 11, "", false, GenMode::Superflat, SuperflatConfig{});
+    const auto b = std::make_shared<Dimension>(DimId::JorvPocket, 12, "", false, GenMode::Superflat, SuperflatConfig{});
+    // The host's list: guests 2 and 1 in pocket a, guest 3 in pocket b, guest 4 of a still in the overworld.
+    const std::vector<net::PlayerState> states = guestsAt(
+        {{2, DimId::JorvPocket, 20}, {1, DimId::JorvPocket, 10}, {3, DimId::JorvPocket, 30}, {4, DimId::Overworld, 40}});
+    WorldSession w;
+    w.activeDim = DimId::Overworld;
+    w.player.pos = at(0);
+    w.hostPlayers.pockets = {{1, a}, {2, a}, {3, b}, {4, a}};
+    EXPECT_EQ(pocketFocus(w, *a, states), (std::vector<glm::vec3>{at(20), at(10)}));
+    EXPECT_EQ(pocketFocus(w, *b, states), (std::vector<glm::vec3>{at(30)}));
+    EXPECT_TRUE(inPocket(w.hostPlayers, 2, *a)) << "guest 2's ride counts in guest 1's pocket";
+    EXPECT_FALSE(inPocket(w.hostPlayers, 3, *a)) << "guest 3 rides in another pocket";
+    EXPECT_FALSE(inPocket(w.hostPlayers, 5, *a)) << "a guest in no pocket";
+}
+
 // A shared world's mobs are chosen around the host's player when it stands
 // there (a dedicated host has none) and then every guest there, in list order.
 TEST(GuestDimension, AWorldsSnapshotsAreChosenAroundThePlayersInIt)
