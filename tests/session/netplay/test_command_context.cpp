@@ -543,7 +543,7 @@ TEST_F(CommandSession, AGuestBringsACreatureOfItsOwnPocket)
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     ASSERT_FALSE(s.world.host->clientStates().empty()) << "the guest joined";
-    const uint8_t id = s.world.host->clientStates().front().playerId;
+    const uint8_t id = s.world.host->clientStates().front().id;
     const glm::vec3 inside(4.5f, 90.0f, 4.5f);
     ASSERT_TRUE(s.world.host->transitionClient(id, static_cast<uint8_t>(DimId::JorvPocket), inside));
     s.world.host->setClientDungeonGroup(id, 0x5EED);
