@@ -44,7 +44,7 @@ struct PlayerState {
     glm::vec2 rideMove{0.0f};
     uint8_t rideJump = 0;
     JorvPortalState jorvPortal;
-    glm::vec3 bodyShape{0.0f};
+    glm::vec3 bodyShape{1.0f};
     // What else the player carries that its moves and the creatures depend
     // on: the offhand's item, the boots' and the head's. Outside the
     // player-state record: the input message carries them after everything

@@ -164,6 +164,13 @@ TEST(WireCodecs, RecordsKeepTheirWireSizes)
     EXPECT_EQ(m.data.size(), kMobStateBytes);
     EXPECT_EQ(p.data.size(), kPlayerStateBytes);
     EXPECT_EQ(v.data.size(), kVehicleStateBytes);
+    // A default player stands in the standing box, and comes back the same.
+    EXPECT_EQ(PlayerState{}.bodySize(), glm::vec3(0.6f, 1.8f, 0.6f));
+    ByteReader pr(p.data.data() + 2, p.data.size() - 2);
+    PlayerState read;
+    read.bodyShape = glm::vec3(2.0f);
+    ASSERT_TRUE(readPlayerStateBody(pr, read));
+    EXPECT_EQ(read.bodyShape, PlayerState{}.bodyShape);
     // The vehicle's flag bits survive the trip though the record has one flag byte.
     VehicleState car;
     car.id = 4;
