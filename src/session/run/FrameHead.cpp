@@ -14,6 +14,8 @@
 #include "session/run/WorldWiring.h"
 #include "session/world/JoinedCarry.h"
 #include "session/run/Startup.h"
+#include "player/PlayerController.h"
+#include "settings/Settings.h"
 #include "softbody/SoftbodyLattice.h"
 #include "render/TextRenderer.h"
 #include "ui/MenuKit.h"
@@ -162,6 +164,11 @@ void pushSoftbodyTune(const Settings& settings, SoftbodyTune& tune)
     tune.jiggle = settings.softbodyJiggle;
 }
 
+uint8_t ragdollModeFor(const Settings& settings)
+{
+    return settings.playerRagdolls ? std::min<uint8_t>(settings.playerPhysicsMode, 2) : 0;
+}
+
 namespace {
 
 void pushSettings(Session& s)
@@ -170,6 +177,9 @@ void pushSettings(Session& s)
     menukit::configureTonal3(s.settings.materialDark, s.settings.materialContrast, s.settings.reduceMenuMotion);
     // The world pass reads the two lighting options from the settings each pass.
     pushSoftbodyTune(s.settings, softbodyTune());
+    // A change on the settings page takes hold in the running game; mode 0 drops an active ragdoll.
+    if (s.controller)
+        s.controller->ragdollMode = ragdollModeFor(s.settings);
 }
 
 void profileLine(Session& s)

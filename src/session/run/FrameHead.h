@@ -5,6 +5,8 @@
 // clock, the profiler and the measuring run modes, window events and input,
 // dropped files, and the start of the graphics frame.
 
+#include <cstdint>
+
 namespace tevak2 {
 
 struct LoopDriver;
@@ -26,5 +28,9 @@ float particleDensityFor(float setting);
 // The four soft-body settings into the solver's tune (its fuzzy switch is the
 // session's own and stays).
 void pushSoftbodyTune(const Settings& settings, SoftbodyTune& tune);
+
+// The controller's ragdoll mode as the player-physics setting gives it: 0 off,
+// 1 articulated, 2 soft body.
+uint8_t ragdollModeFor(const Settings& settings);
 
 } // namespace tevak2

@@ -11,6 +11,7 @@
 #include "game/sidemodes/CarRadio.h"
 #include "net/Client.h"
 #include "session/run/DeviceBringUp.h"
+#include "session/run/FrameHead.h"
 #include "session/hud/HudPanels.h"
 #include "session/play/MovesetReactions.h"
 #include "session/play/PlayerTargets.h"
@@ -402,7 +403,7 @@ void makePlayerController(Session& s)
     installTravelHooks(s);
     s.controller->inventory = &s.world.inventory;
     s.controller->settings = &s.settings;
-    s.controller->ragdollMode = s.settings.playerRagdolls ? s.settings.playerPhysicsMode : 0;
+    s.controller->ragdollMode = ragdollModeFor(s.settings);
     PlayerController& controller = *s.controller;
     MovesetEffects effects = movesetEffects(s.audio, s.particles, [&s, &controller]() -> std::vector<Entity>* {
         // A joined game parries the shots the host shows it, and asks the host.

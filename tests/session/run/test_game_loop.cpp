@@ -15,6 +15,7 @@
 #include "session/run/Startup.h"
 #include "session/screens/TitleFlow.h"
 #include "session/screens/WorldPages.h"
+#include "player/PlayerController.h"
 #include "softbody/SoftbodyLattice.h"
 #include "settings/Settings.h"
 #include "util/Paths.h"
@@ -259,6 +260,49 @@ TEST(GameLoopTexts, SoftBodySettingsReachTheSolverTune)
     EXPECT_EQ(tune.volume, 0.2f);
     EXPECT_EQ(tune.jiggle, 0.3f);
     EXPECT_TRUE(tune.fuzzy); // the session's own switch
+}
+
+TEST(GameLoopTexts, PlayerPhysicsSettingGivesTheRagdollMode)
+{
+    struct Row {
+        bool ragdolls;
+        uint8_t mode;
+        uint8_t want;
+    };
+    const Row rows[] = {{true, 0, 0}, {true, 1, 1}, {true, 2, 2}, {false, 2, 0}, {true, 7, 2}};
+    for (const Row& r : rows) {
+        Settings w;
+        w.playerRagdolls = r.ragdolls;
+        w.playerPhysicsMode = r.mode;
+        EXPECT_EQ(ragdollModeFor(w), r.want) << int(r.mode) << (r.ragdolls ? " on" : " off");
+    }
+}
+
+TEST_F(GameLoop, PlayerPhysicsChangedInPlayReachesTheRunningController)
+{
+    const fs::path home = freshTempDir("tevak2_loop_ragdoll_mode");
+    ScopedHome env(home);
+    Args args;
+    args.screenshot = (home / "shot.png").string();
+    args.frames = 3;
+    args.rd = 3;
+    args.vsync = false;
+    const uint8_t asked[3] = {2, 0, 1};
+    std::vector<int> seen;
+    int pass = 0;
+    LoopDriver driver;
+    driver.afterEvents = [&](Session& s) {
+        s.settings.playerPhysicsMode = asked[std::min(pass, 2)];
+        s.settings.playerRagdolls = s.settings.playerPhysicsMode != 0;
+    };
+    driver.afterFrame = [&](Session& s) {
+        seen.push_back(s.controller ? s.controller->ragdollMode : -1);
+        ++pass;
+    };
+    EXPECT_EQ(runGame(args, driver, stagedRuns()), 0);
+    // The settings are pushed at the head of the pass: a change shows from the next.
+    EXPECT_EQ(seen, (std::vector<int>{1, 2, 0}));
+    fs::remove_all(home);
 }
 
 TEST_F(GameLoop, BenchmarkSamplesAfterItsFirstTenthAndWritesNoImage)
