@@ -274,7 +274,9 @@ void ragdollPrompt(HudRefs& s)
     const float x = (hud.width - w) / 2, y = hud.height - 290;
     hudDigitalFrame(hud, x, y, w, 66, {1, 0.7f, 0.3f, 0.9f}, {0.04f, 0.02f, 0.01f, 0.82f});
     hudSay(s, kPanelRagdoll, x + 20, y + 8, 1.2f, {1, 0.9f, 0.7f, 1}, first);
-    const float share = ragdollGetUpShare(st.ragdollHold);
+    // The ragdoll's own hold is the one that stands the player up (the pad's button counts too).
+    const PlayerRagdoll* doll = s.controller ? &s.controller->ragdoll : nullptr;
+    const float share = doll && doll->active() ? doll->getUpProgress() : ragdollGetUpShare(st.ragdollHold);
     hud.rect(x + 20, y + 32, w - 40, 5, {0.1f, 0.06f, 0.03f, 0.9f});
     hud.rect(x + 20, y + 32, (w - 40) * share, 5, {1, 0.74f, 0.3f, 1});
     hudMark(s, kPanelRagdoll, x + 20, y + 32, "get-up " + std::to_string(static_cast<int>(share * 100)));

@@ -806,6 +806,25 @@ TEST(HudPanelFrame, RagdollGetUpBarFillsWhileJumpIsHeld)
     EXPECT_TRUE(p.of(kPanelRagdoll).empty());
 }
 
+TEST(HudPanelFrame, RagdollGetUpBarShowsTheRagdollsOwnHold)
+{
+    // A pad's button holds the get-up too: the bar follows the ragdoll, not the key.
+    Playing p;
+    p.s.controller = std::make_unique<PlayerController>(p.s.world.player);
+    PlayerRagdoll& doll = p.s.controller->ragdoll;
+    doll.launch(p.s.world.player, glm::vec3(0.0f), false, false);
+    ASSERT_TRUE(p.s.world.player.ragdolled);
+    const std::pair<float, std::string> rows[] = {{0.0f, "#get-up 0"}, {0.75f, "#get-up 50"}, {3.0f, "#get-up 100"}};
+    for (const auto& [hold, mark] : rows) {
+        doll.getUpHold = hold;
+        p.frame();
+        bool shown = false;
+        for (const HudLine& l : p.of(kPanelRagdoll))
+            shown = shown || l.text == mark;
+        EXPECT_TRUE(shown) << mark;
+    }
+}
+
 TEST(WorldScreensFrame, ChatShowsOverPlayAndOpenAtFullOpacity)
 {
     Playing p;
