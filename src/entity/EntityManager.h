@@ -523,6 +523,13 @@ public:
     void spawnBloodGlob(const glm::vec3& pos, const glm::vec3& vel, uint8_t owner, uint32_t shooter, float damage);
     // A neighbour mob's climbing or burrowing after the player; true when it used the frame.
     bool tickNeighborConstruction(Entity& e, Player& player, float distToPlayer, bool hunting);
+    // The odd-card boss's first phase, one frame: mirror the player, re-decide the
+    // tactic when its time is up and act on it; true, the boss was handled.
+    bool tickZuvovozPhaseOne(Entity& boss, Player& player, float dt, bool playerTargetable, bool sees);
+    // Nine pellets at the player's led eye point; the shells are not used up.
+    void fireZuvovozShotgun(Entity& boss, const Player& player);
+    // One step of the boss's pursuit car through the zuvovozDriveCar hook.
+    void stepZuvovozCar(Entity& boss, const Player& player, float dt);
 
     // Recurring acts of the per-kind brains
     // A blow at the player within reach when the kind hits, the cooldown is over

@@ -129,10 +129,8 @@ void EntityManager::stepAI(Entity& e, Player& player, Inventory& inventory, floa
     if (stepPanic(e, dt))
         return;
     f.sees = lookForPlayer(e, player, inventory, f, playerTargetable, night);
-    if (e.type == K::Zuvovoz) {
-        tickZuvovozPhaseOne(*this, e, player, dt, playerTargetable, f.sees);
+    if (e.type == K::Zuvovoz && tickZuvovozPhaseOne(e, player, dt, playerTargetable, f.sees))
         return;
-    }
     if (isMobType(e.type)) {
         e.ambientTimer -= dt;
         if (e.ambientTimer <= 0.0f) {

@@ -215,12 +215,14 @@ bool placeZuvovozBlock(EntityManager& mobs, Entity& e, const Player& player, con
     return true;
 }
 
+} // namespace
+
 // Nine pellets from the muzzle at the player's led eye point; the shells are not used up.
-void fireZuvovozShotgun(EntityManager& mobs, Entity& e, const Player& player)
+void EntityManager::fireZuvovozShotgun(Entity& e, const Player& player)
 {
     glm::vec3 muzzle = e.pos + glm::vec3(0.0f, 3.0375f, 0.0f);
-    if (zuvovozIsDriving(e.variant) && mobs.zuvovozCarSeat)
-        muzzle = e.pos + (mobs.zuvovozCarSeat(e) - e.pos) * kZuvovozBodyScale + glm::vec3(0.0f, 0.27f, 0.0f);
+    if (zuvovozIsDriving(e.variant) && zuvovozCarSeat)
+        muzzle = e.pos + (zuvovozCarSeat(e) - e.pos) * kZuvovozBodyScale + glm::vec3(0.0f, 0.27f, 0.0f);
     const glm::vec3 aim = zuvovozShotgunAim(muzzle, player.eyePos(), player.vel);
     const glm::vec3 to = aim - muzzle;
     if (glm::dot(to, to) < 0.001f)
@@ -230,18 +232,18 @@ void fireZuvovozShotgun(EntityManager& mobs, Entity& e, const Player& player)
     r = glm::dot(r, r) < 0.001f ? glm::vec3(1.0f, 0.0f, 0.0f) : glm::normalize(r);
     const glm::vec3 u = glm::normalize(glm::cross(r, f));
     for (int i = 0; i < 9; ++i) {
-        const float a = (mobs.uniform() - 0.5f) * 0.115f;
-        const float b = (mobs.uniform() - 0.5f) * 0.085f;
+        const float a = (uniform() - 0.5f) * 0.115f;
+        const float b = (uniform() - 0.5f) * 0.085f;
         const glm::vec3 w = glm::normalize(f + a * r + b * u);
         // The muzzle lies inside the enlarged body: the pellets pass out through it.
-        mobs.spawnArrow(muzzle + 0.78f * w, 48.0f * w, 0, 5, e.mirroredAttackMultiplier, false, e.netId);
+        spawnArrow(muzzle + 0.78f * w, 48.0f * w, 0, 5, e.mirroredAttackMultiplier, false, e.netId);
     }
-    if (mobs.onMobSound)
-        mobs.onMobSound(MobSound::Shot, e.type, e.pos);
+    if (onMobSound)
+        onMobSound(MobSound::Shot, e.type, e.pos);
 }
 
 // Steers the boss's pursuit car one step through the manager's zuvovozDriveCar hook.
-void stepZuvovozCar(EntityManager& mobs, Entity& e, const Player& player, float dt)
+void EntityManager::stepZuvovozCar(Entity& e, const Player& player, float dt)
 {
     const glm::vec3 target = zuvovozPursuitPoint(e.pos, player.pos, player.vel, std::max(std::abs(e.carSpeed), 16.0f),
                                                  1.05f);
@@ -256,7 +258,7 @@ void stepZuvovozCar(EntityManager& mobs, Entity& e, const Player& player, float 
     in.reverse = !in.forward;
     in.handbrake = std::abs(diff) > 62.0f && std::abs(e.carSpeed) > 8.0f;
     in.boost = std::abs(diff) < 18.0f && detail::horizontalDistance(e.pos, player.pos) > 28.0f;
-    const bool crashed = mobs.zuvovozDriveCar ? mobs.zuvovozDriveCar(e, in, dt) : false;
+    const bool crashed = zuvovozDriveCar ? zuvovozDriveCar(e, in, dt) : false;
     const float yawRad = e.yaw / detail::kRadToDeg;
     e.vel = glm::vec3(std::cos(yawRad) * e.carSpeed, 0.0f, std::sin(yawRad) * e.carSpeed);
     e.onGround = true;
@@ -268,9 +270,7 @@ void stepZuvovozCar(EntityManager& mobs, Entity& e, const Player& player, float 
     }
 }
 
-} // namespace
-
-void tickZuvovozPhaseOne(EntityManager& mobs, Entity& e, Player& player, float dt, bool playerTargetable, bool sees)
+bool EntityManager::tickZuvovozPhaseOne(Entity& e, Player& player, float dt, bool playerTargetable, bool sees)
 {
     const ItemId sword = strongestRegisteredSword();
     // The boss's clocks run down once a frame: here, or in the action step when
@@ -286,7 +286,7 @@ void tickZuvovozPhaseOne(EntityManager& mobs, Entity& e, Player& player, float d
             e.craftCd = craftCdBefore;
             counted = false;
         }
-        return mobs.tickMobActions(e, player, dt, true);
+        return tickMobActions(e, player, dt, true);
     };
     if (!e.specialUsed) {
         e.equipMain = sword;
@@ -310,9 +310,9 @@ void tickZuvovozPhaseOne(EntityManager& mobs, Entity& e, Player& player, float d
 
     if (!playerTargetable) {
         e.variant = static_cast<uint8_t>(T::Flank);
-        e.wishDir = mobs.packIdleWish(e, 0.35f * stats.sprintSpeed, dt);
+        e.wishDir = packIdleWish(e, 0.35f * stats.sprintSpeed, dt);
         e.tacticClock = 0.0f;
-        return;
+        return true;
     }
 
     const glm::vec3 toPlayer(player.pos.x - e.pos.x, 0.0f, player.pos.z - e.pos.z);
@@ -354,7 +354,7 @@ void tickZuvovozPhaseOne(EntityManager& mobs, Entity& e, Player& player, float d
 
     if (tactic != T::Drive) {
         if (e.isMining && actionStep())
-            return;
+            return true;
         if (dist > 0.01f)
             e.yaw = yawOf(d.x, d.z);
     }
@@ -366,22 +366,22 @@ void tickZuvovozPhaseOne(EntityManager& mobs, Entity& e, Player& player, float d
     if (tactic == T::Drive) {
         e.variant = kZuvovozDriving | static_cast<uint8_t>(T::Drive);
         e.equipMain = items::Shotgun;
-        stepZuvovozCar(mobs, e, player, dt);
+        stepZuvovozCar(e, player, dt);
         T leaveFor = T::Shotgun;
         if (heightDiff > 3.2f && dist < 18.0f) {
             leaveFor = T::Pillar;
         } else if (dist >= 7.5f && (dist >= 10.5f || closing < -0.28f * stats.sprintSpeed)) {
             if (dist < 27.0f && sees && e.shootCd <= 0.0f) {
-                fireZuvovozShotgun(mobs, e, player);
+                fireZuvovozShotgun(e, player);
                 e.shootCd = 1.05f;
             }
-            return;
+            return true;
         }
         e.variant = static_cast<uint8_t>(leaveFor);
         e.carSpeed = 0.0f;
         e.vel = glm::vec3(0.0f);
         e.tacticTimer = 0.0f;
-        return;
+        return true;
     }
 
     switch (tactic) {
@@ -389,26 +389,26 @@ void tickZuvovozPhaseOne(EntityManager& mobs, Entity& e, Player& player, float d
         if (e.actionCd <= 0.0f) {
             const glm::ivec3 c = zuvovozEscapeBlock(player.pos, player.vel, d);
             const glm::ivec3 shifted = c + glm::ivec3(d.z > 0.0f ? 1 : -1, 0, 0);
-            bool placed = placeZuvovozBlock(mobs, e, player, c) ||
-                          placeZuvovozBlock(mobs, e, player, c + glm::ivec3(0, 1, 0)) ||
-                          placeZuvovozBlock(mobs, e, player, shifted) ||
-                          placeZuvovozBlock(mobs, e, player, shifted + glm::ivec3(0, 1, 0));
+            bool placed = placeZuvovozBlock(*this, e, player, c) ||
+                          placeZuvovozBlock(*this, e, player, c + glm::ivec3(0, 1, 0)) ||
+                          placeZuvovozBlock(*this, e, player, shifted) ||
+                          placeZuvovozBlock(*this, e, player, shifted + glm::ivec3(0, 1, 0));
             if (!placed) {
                 static constexpr int kRing[8][2] = {{2, 0}, {-2, 0}, {0, 2}, {0, -2}, {1, 1}, {1, -1}, {-1, 1}, {-1, -1}};
-                const uint32_t r = mobs.rng() & 7u;
+                const uint32_t r = rng() & 7u;
                 const glm::ivec3 base(floorInt(player.pos.x), floorInt(player.pos.y), floorInt(player.pos.z));
                 for (uint32_t k = 0; k < 8 && !placed; ++k) {
                     const uint32_t j = (r + k) & 7u;
                     placed = placeZuvovozBlock(
-                        mobs, e, player, base + glm::ivec3(kRing[j][0], static_cast<int>((r + k) & 1u), kRing[j][1]));
+                        *this, e, player, base + glm::ivec3(kRing[j][0], static_cast<int>((r + k) & 1u), kRing[j][1]));
                 }
             }
         }
         [[fallthrough]];
     case T::Shotgun:
     case T::Cover: {
-        if (tactic != T::Trap && e.actionCd <= 0.0f && (tactic == T::Cover || mobs.uniform() < 0.035f)) {
-            placeZuvovozBlock(mobs, e, player,
+        if (tactic != T::Trap && e.actionCd <= 0.0f && (tactic == T::Cover || uniform() < 0.035f)) {
+            placeZuvovozBlock(*this, e, player,
                               {floorInt(e.pos.x + 2.7f * d.x), floorInt(e.pos.y), floorInt(e.pos.z + 2.7f * d.z)});
             e.variant |= kZuvovozCoverTried;
         }
@@ -416,10 +416,10 @@ void tickZuvovozPhaseOne(EntityManager& mobs, Entity& e, Player& player, float d
         if (tactic == T::Cover) {
             e.variant |= kZuvovozCoverTried;
             const glm::vec3 wish = -d + (faced ? 0.55f : 0.15f) * side;
-            e.wishDir = mobs.smartGroundWish(e, wish, stats.sprintSpeed * (faced ? 0.62f : 0.45f));
+            e.wishDir = smartGroundWish(e, wish, stats.sprintSpeed * (faced ? 0.62f : 0.45f));
         } else {
             const glm::vec3 wish = dist < 7.0f || closing > 1.0f ? -d + (faced ? 1.0f : 0.7f) * side : d + 0.35f * side;
-            e.wishDir = mobs.smartGroundWish(e, wish, 0.88f * stats.sprintSpeed);
+            e.wishDir = smartGroundWish(e, wish, 0.88f * stats.sprintSpeed);
         }
         break;
     }
@@ -432,32 +432,32 @@ void tickZuvovozPhaseOne(EntityManager& mobs, Entity& e, Player& player, float d
         const glm::vec3 point =
             player.pos - 2.4f * d + static_cast<float>(e.flankSign) * (faced ? 7.5f : 5.5f) * side;
         e.tacticPos = point;
-        e.wishDir = mobs.pathFollowWish(e, point, stats.sprintSpeed, dt, 0.35f);
+        e.wishDir = pathFollowWish(e, point, stats.sprintSpeed, dt, 0.35f);
         break;
     }
     case T::Breach:
         e.equipMain = items::DiamondPickaxe;
-        e.wishDir = mobs.pathFollowWish(e, player.pos, stats.sprintSpeed, dt, 0.25f);
+        e.wishDir = pathFollowWish(e, player.pos, stats.sprintSpeed, dt, 0.25f);
         if (actionStep())
-            return;
+            return true;
         break;
     case T::Pillar:
     case T::Sword:
     default: {
         if (tactic == T::Pillar && e.actionCd <= 0.0f && e.onGround) {
             e.vel.y = std::max(e.vel.y, 8.4f);
-            placeZuvovozBlock(mobs, e, player, {floorInt(e.pos.x), floorInt(e.pos.y - 0.15f), floorInt(e.pos.z)});
+            placeZuvovozBlock(*this, e, player, {floorInt(e.pos.x), floorInt(e.pos.y - 0.15f), floorInt(e.pos.z)});
         }
         e.equipMain = sword;
         const glm::vec3 lead = zuvovozPursuitPoint(e.pos, player.pos, player.vel, stats.sprintSpeed, 0.35f);
-        e.wishDir = dist > 2.8125f ? mobs.pathFollowWish(e, lead, stats.sprintSpeed, dt, 0.1f) : glm::vec3(0.0f);
+        e.wishDir = dist > 2.8125f ? pathFollowWish(e, lead, stats.sprintSpeed, dt, 0.1f) : glm::vec3(0.0f);
         if (tactic == T::Sword) {
             if (sees && glm::length(player.pos - e.pos) < 3.7125f && e.attackCooldown <= 0.0f) {
-                if (mobs.onPlayerHurt)
-                    mobs.onPlayerHurt(ItemRegistry::get(sword).attackDamage * stats.attackMultiplier, e.pos);
+                if (onPlayerHurt)
+                    onPlayerHurt(ItemRegistry::get(sword).attackDamage * stats.attackMultiplier, e.pos);
                 e.attackCooldown = 0.62f;
             }
-            return;
+            return true;
         }
         break;
     }
@@ -465,7 +465,7 @@ void tickZuvovozPhaseOne(EntityManager& mobs, Entity& e, Player& player, float d
 
     if (tactic == T::Shotgun || tactic == T::Flank || tactic == T::Cover || tactic == T::Trap) {
         if (dist > 3.2f && dist < 42.0f && sees && e.shootCd <= 0.0f) {
-            fireZuvovozShotgun(mobs, e, player);
+            fireZuvovozShotgun(e, player);
             e.shootCd = tactic == T::Cover ? 1.3f : 0.92f;
         }
     }
@@ -473,6 +473,7 @@ void tickZuvovozPhaseOne(EntityManager& mobs, Entity& e, Player& player, float d
         EntityManager::tryMobCrafting(e, false);
         e.craftCd = 1.0f;
     }
+    return true;
 }
 
 } // namespace tevak2

@@ -2,7 +2,7 @@
 
 // The odd-card boss's first phase: it mirrors the player's stats and picks
 // one of eight tactics from the situation (pure functions); the shared brain
-// frame hands the boss over to tickZuvovozPhaseOne.
+// frame hands the boss over to EntityManager::tickZuvovozPhaseOne.
 
 #include <glm/vec3.hpp>
 
@@ -64,8 +64,5 @@ glm::vec3 zuvovozPursuitPoint(const glm::vec3& from, const glm::vec3& target, co
                               float maxLead);
 glm::ivec3 zuvovozEscapeBlock(const glm::vec3& playerPos, const glm::vec3& playerVel, const glm::vec3& toPlayer);
 int zuvovozFlankSign(const glm::vec3& toPlayer, const glm::vec3& facing);
-
-// One frame of the boss: mirror the player, re-decide the tactic when its time is up and act on it.
-void tickZuvovozPhaseOne(EntityManager& mobs, Entity& e, Player& player, float dt, bool playerTargetable, bool sees);
 
 } // namespace tevak2

@@ -106,14 +106,14 @@ TEST(ZuvovozTactics, ItsClocksRunDownOnceAFrameInEveryTactic)
         for (const bool mining : {false, true}) {
             EntityManager m(world, 115, DimId::Overworld);
             Entity& boss = m.spawn(EntityType::Zuvovoz, {2.5f, 64.0f, 0.5f});
-            tickZuvovozPhaseOne(m, boss, p, 0.05f, true, true); // the kit and the mirror
+            EXPECT_TRUE(m.tickZuvovozPhaseOne(boss, p, 0.05f, true, true)); // the kit and the mirror
             boss.variant = static_cast<uint8_t>(tactic);
             boss.tacticTimer = 5.0f;
             boss.isMining = mining;
             boss.miningTarget = {2, 70, 0};
             boss.actionCd = 1.0f;
             boss.craftCd = 1.0f;
-            tickZuvovozPhaseOne(m, boss, p, 0.1f, true, true);
+            EXPECT_TRUE(m.tickZuvovozPhaseOne(boss, p, 0.1f, true, true));
             SCOPED_TRACE(std::to_string(static_cast<int>(tactic)) + (mining ? " mining" : ""));
             // A mining boss that breaches runs the action step twice, and counts twice.
             EXPECT_NEAR(boss.craftCd, tactic == T::Breach && mining ? 0.8f : 0.9f, 1e-4f);
