@@ -139,14 +139,14 @@ TEST(ZuvovozTactics, AMiningBossDigsOnThroughTheBlockInItsWay)
     for (const T tactic : {T::Breach, T::Flank}) {
         EntityManager m(world, 115, DimId::Overworld);
         Entity& boss = m.spawn(EntityType::Zuvovoz, {3.5f, 64.0f, 0.5f});
-        tickZuvovozPhaseOne(m, boss, p, 0.05f, true, true);
+        m.tickZuvovozPhaseOne(boss, p, 0.05f, true, true);
         boss.variant = static_cast<uint8_t>(tactic);
         boss.tacticTimer = 5.0f;
         boss.angry = true;
         boss.isMining = true;
         boss.miningTarget = {4, 64, 0};
         boss.miningProgress = 0.0f;
-        tickZuvovozPhaseOne(m, boss, p, 0.05f, true, true);
+        m.tickZuvovozPhaseOne(boss, p, 0.05f, true, true);
         SCOPED_TRACE(static_cast<int>(tactic));
         EXPECT_TRUE(boss.isMining);
         EXPECT_GT(boss.miningProgress, 0.0f);
