@@ -447,6 +447,9 @@ void settingsState(ScreenRefs& s)
     f.renderDistance = std::max(std::min(Settings::maxRenderDistance(), s.settings.renderDistance), 3);
     s.world.args.rd = f.renderDistance;
     s.world.player.camera.fovDeg = s.settings.fov;
+    // A slider moved from the pause menu counts in the game being played.
+    f.lookSensitivity = s.settings.sensitivity;
+    s.world.inventory.collectToHotbar = s.settings.collectIntoHotbarFirst;
     s.audio.setMasterVolume(s.settings.volume);
     s.audio.setMusicVolume(s.settings.musicVolume);
     s.audio.setSfxVolume(s.settings.sfxVolume);

@@ -83,5 +83,52 @@ TEST(SettingsSaveShown, FailedSaveOnClosingTheSettingsIsShown)
     }
 }
 
+// What the settings screen edits takes hold in the game behind it: the look
+// sensitivity the walking step turns the view by, and where pick-ups go.
+TEST(SettingsApplied, TheLookAndPickUpSettingsReachTheRunningGame)
+{
+    if (!test::glDisplayAvailable())
+        GTEST_SKIP() << "no display with an OpenGL 4.1 core context";
+    const fs::path home = testsupport::freshTempDir("tevak2_settings_applied");
+    testsupport::ScopedHome env(home);
+    Args args;
+    args.vsync = false;
+    double clock = 10.0;
+    LoopDriver driver;
+    driver.clock = [&clock] { return clock; };
+    int pass = 0;
+    float sensitivity = 0.0f, fov = 0.0f;
+    bool collect = true;
+    driver.afterEvents = [&](Session& s) {
+        if (pass == 0) {
+            s.input.device = nullptr;
+            s.frame.noticeFlag = false;
+            s.frame.gameState = GameState::MainMenu;
+        }
+        s.input.scripted.keys.fill(0);
+        s.input.scripted.mouse.fill(0);
+    };
+    driver.afterFrame = [&](Session& s) {
+        clock += 1.0 / 60.0;
+        if (++pass == 5) {
+            s.frame.settingsReturnState = GameState::MainMenu;
+            s.frame.gameState = GameState::SettingsMenu;
+            s.settings.sensitivity = 0.31f;
+            s.settings.collectIntoHotbarFirst = false;
+            s.settings.fov = 97.0f;
+        }
+        if (pass == 8) {
+            sensitivity = s.frame.lookSensitivity;
+            collect = s.world.inventory.collectToHotbar;
+            fov = s.world.player.camera.fovDeg;
+            s.window->setShouldClose(true);
+        }
+    };
+    EXPECT_EQ(runGame(args, driver, stagedRuns()), 0);
+    EXPECT_FLOAT_EQ(sensitivity, 0.31f);
+    EXPECT_FALSE(collect);
+    EXPECT_FLOAT_EQ(fov, 97.0f);
+}
+
 } // namespace
 } // namespace tevak2
