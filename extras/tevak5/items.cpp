@@ -146,7 +146,7 @@ bool inventory_add(Miner* m, int item, int count)
 
 bool inventory_remove(Miner* m, int item, int count)
 {
-    if (!m || item <= 0 || count < 0 || inventory_count(m, item) < count) {
+    if (!m || inventory_count(m, item) < count) {
         return false;
     }
     int left = count;

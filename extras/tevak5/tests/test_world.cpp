@@ -107,6 +107,16 @@ TEST(Inventory, RemoveTakesFromTheBackAndActivateSwaps)
     EXPECT_EQ(m.slots[1].count, 1);
     EXPECT_EQ(m.slots[30].item, 0);
     EXPECT_EQ(m.slots[30].count, 0);
+    // Taking nothing, or none of an item that is never held, succeeds and changes nothing.
+    const struct {
+        int item, count;
+        bool ok;
+    } takes[] = {{TILE_WOOD, 0, true}, {TILE_WOOD, -3, true}, {0, 0, true}, {0, 1, false}, {-2, 1, false}};
+    for (const auto& t : takes) {
+        EXPECT_EQ(inventory_remove(&m, t.item, t.count), t.ok) << t.item << " x " << t.count;
+    }
+    EXPECT_EQ(m.slots[1].item, TILE_WOOD);
+    EXPECT_EQ(m.slots[1].count, 1);
 
     Miner a{};
     a.active_slot = 2;
