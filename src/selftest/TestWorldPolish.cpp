@@ -99,7 +99,8 @@ void polishSchoolDoors()
         CHECK(school.getBlock(d.x, 64, d.z) == BlockId::ZodazedSchoolDoor);
         CHECK(school.getBlockState(d.x, 64, d.z) == (school.getBlockState(d.x, 63, d.z) | SchoolDoor::kUpper));
     }
-    CHECK(polishAccessibleRooms(school, sx, sz) == 0);
+    const auto accessible = [&] { return polishAccessibleRooms(school, sx, sz); };
+    CHECK(accessible() == 0);
 
     int notified = 0;
     bool allOpen = true, allSucceeded = true;
@@ -111,7 +112,7 @@ void polishSchoolDoors()
         allSucceeded &= SchoolDoor::setOpen(school, {d.x, 64, d.z}, true, countOpen);
     CHECK(allSucceeded);
     CHECK(allOpen && notified == 24);
-    CHECK(polishAccessibleRooms(school, sx, sz) == 8);
+    CHECK(accessible() == 8);
     CHECK(!SchoolDoor::setOpen(school, {sx, 20, sz}, true, [](const glm::ivec3&, BlockId, uint8_t) {}));
 
     for (uint8_t facing = 0; facing < 4; ++facing) {
