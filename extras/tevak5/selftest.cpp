@@ -15,16 +15,23 @@ namespace {
 enum : uint32_t { TEST_SEED = 173019141 };
 const char* const SELFTEST_FILE = "tevak5_selftest.t5w";
 
+// The counters of the two parts, each reset when its part starts.
+int checks;
+int failures;
+int pad_checks;
+int pad_failures;
+
+// Which pair of counters a check adds to.
 struct Checks {
-    int count;
-    int failed;
+    int* count;
+    int* failed;
 };
 
 void check(Checks* c, bool ok, const char* what)
 {
-    c->count++;
+    ++*c->count;
     if (!ok) {
-        c->failed++;
+        ++*c->failed;
         fprintf(stderr, "FAIL: %s\n", what);
     }
 }
@@ -230,14 +237,16 @@ void check_pad_screens(Checks* c, T2Pad* pad, const PadMaps* maps, Game* g)
 
 int game_selftest()
 {
-    Checks c = {0, 0};
+    checks = 0;
+    failures = 0;
+    Checks c = {&checks, &failures};
     Game* a = (Game*)calloc(1, sizeof(Game));
     Game* b = (Game*)calloc(1, sizeof(Game));
     if (!a || !b) {
         check(&c, false, "allocate test worlds");
         free(a);
         free(b);
-        printf("TEVAK 5 selftest: %d checks, %d failed\n", c.count, c.failed);
+        printf("TEVAK 5 selftest: %d checks, %d failed\n", checks, failures);
         return 1;
     }
     game_new(a, TEST_SEED, "TEST WORLD");
@@ -248,13 +257,15 @@ int game_selftest()
     check_world_file(&c, a, b);
     free(a);
     free(b);
-    printf("TEVAK 5 selftest: %d checks, %d failed\n", c.count, c.failed);
-    return c.failed > 0 ? 1 : 0;
+    printf("TEVAK 5 selftest: %d checks, %d failed\n", checks, failures);
+    return failures > 0 ? 1 : 0;
 }
 
 int pad_selftest()
 {
-    Checks c = {0, 0};
+    pad_checks = 0;
+    pad_failures = 0;
+    Checks c = {&pad_checks, &pad_failures};
     if (SDL_Init(SDL_INIT_EVENTS) != 0) {
         fprintf(stderr, "SDL events: %s\n", SDL_GetError());
         return -1;
@@ -274,8 +285,8 @@ int pad_selftest()
         check(&c, false, "allocate pad test world");
     }
     SDL_Quit();
-    printf("TEVAK 5 pad selftest: %d checks, %d failed\n", c.count, c.failed);
-    return c.failed > 0 ? 1 : 0;
+    printf("TEVAK 5 pad selftest: %d checks, %d failed\n", pad_checks, pad_failures);
+    return pad_failures > 0 ? 1 : 0;
 }
 
 int run_selftests()
