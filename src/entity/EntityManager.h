@@ -530,6 +530,8 @@ public:
     void fireZuvovozShotgun(Entity& boss, const Player& player);
     // One step of the boss's pursuit car through the zuvovozDriveCar hook.
     void stepZuvovozCar(Entity& boss, const Player& player, float dt);
+    // A village pet's frame: held at home when lost, else beside the nearest Winter or home.
+    void stepVillagePet(Entity& pet, float dt);
 
     // Recurring acts of the per-kind brains
     // A blow at the player within reach when the kind hits, the cooldown is over

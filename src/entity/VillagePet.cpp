@@ -18,9 +18,7 @@ namespace tevak2 {
 using detail::horizontalLength;
 using K = EntityType;
 
-namespace {
-
-void stepVillagePet(EntityManager& mobs, Entity& e)
+void EntityManager::stepVillagePet(Entity& e, float)
 {
     if ((e.variant & 0x20) != 0) {
         e.pos = e.homePos;
@@ -29,7 +27,7 @@ void stepVillagePet(EntityManager& mobs, Entity& e)
         return;
     }
     if (e.hurtTime > 0.0f) {
-        for (Entity& guard : mobs.mutableEntities()) {
+        for (Entity& guard : entities_) {
             if (guard.alive && guard.type == K::Boymoder && glm::length(guard.pos - e.pos) <= 32.0f) {
                 guard.angry = true;
                 guard.alert = std::max(guard.alert, 20.0f);
@@ -38,7 +36,7 @@ void stepVillagePet(EntityManager& mobs, Entity& e)
     }
     const Entity* winter = nullptr;
     float bestDist = 40.0f;
-    for (const Entity& o : mobs.entities()) {
+    for (const Entity& o : entities_) {
         if (!o.alive || o.type != K::Winter)
             continue;
         const float d = glm::length(o.pos - e.pos);
@@ -57,22 +55,20 @@ void stepVillagePet(EntityManager& mobs, Entity& e)
     const float d = horizontalLength(to);
     if (d > 0.6f) {
         const float speed = std::min(0.25f * d + 0.4f, 1.4f) * mobDef(e.type).moveSpeed;
-        e.wishDir = mobs.smartGroundWish(e, to / d, speed);
+        e.wishDir = smartGroundWish(e, to / d, speed);
         e.yaw = detail::yawOf(to.x, to.z);
     } else {
         e.wishDir = glm::vec3(0.0f);
     }
     if (winter != nullptr && d > 28.0f) {
         const glm::vec3 herPos = winter->pos;
-        mobs.teleport(e, herPos);
+        teleport(e, herPos);
     }
 }
 
-} // namespace
-
 void villagePetFrame(Entity& e, const MobBrainCall& c)
 {
-    stepVillagePet(c.mobs, e);
+    c.mobs.stepVillagePet(e, c.dt);
 }
 
 } // namespace tevak2
