@@ -680,7 +680,8 @@ glm::vec2 quickSearchAim(glm::vec2 aim, glm::vec2 delta)
 
 glm::vec2 quickSearchPointerMove(const Input& in)
 {
-    const glm::vec2 stick = in.usingPad ? 22.0f * glm::vec2(in.rightStick.x, -in.rightStick.y) : glm::vec2(0.0f);
+    // A connected pad's stick points too, though the mouse was the last to move.
+    const glm::vec2 stick = in.padSlot >= 0 ? 22.0f * glm::vec2(in.rightStick.x, -in.rightStick.y) : glm::vec2(0.0f);
     return in.mouseDelta + stick;
 }
 

@@ -178,18 +178,21 @@ TEST(ScreenInput, QuickSearchAimAndQuery)
     }
     // The pointer moves with the mouse, and with the right stick on a pad, its up
     // being the HUD's up; the left stick is not the pointer's.
+    // A connected pad counts whether or not it was the last device used.
     struct Move {
-        bool pad;
+        bool pad, padInUse;
         glm::vec2 right, left, want;
     } moves[] = {
-        {false, {0, 1}, {1, 0}, {5, 0}},
-        {true, {0, 1}, {1, 0}, {5, -22}},
-        {true, {-0.5f, 0}, {0, 0}, {-6, 0}},
+        {false, false, {0, 1}, {1, 0}, {5, 0}},
+        {true, true, {0, 1}, {1, 0}, {5, -22}},
+        {true, true, {-0.5f, 0}, {0, 0}, {-6, 0}},
+        {true, false, {0, 1}, {0, 0}, {5, -22}},
     };
     for (const Move& m : moves) {
         Input in;
         in.mouseDelta = {5, 0};
-        in.usingPad = m.pad;
+        in.padSlot = m.pad ? 0 : -1;
+        in.usingPad = m.padInUse;
         in.rightStick = m.right;
         in.leftStick = m.left;
         const glm::vec2 d = quickSearchPointerMove(in);
