@@ -33,6 +33,9 @@ struct PortalOpening {
     bool operator==(const PortalOpening&) const = default;
 };
 
+// The two openings of a pair, and the index of each in PortalPair::p.
+enum class PortalColor : uint8_t { Blue = 0, Orange = 1 };
+
 // Two openings that lead into each other: p[0] blue, p[1] orange.
 struct PortalPair {
     PortalOpening p[2];

@@ -81,10 +81,10 @@ void PortalRenderer::ensureSize(int slot, int width, int height)
     viewHeights[s] = h;
 }
 
-void PortalRenderer::drawOpening(const glm::mat4& viewProj, const PortalOpening& opening, int colour, int slot,
+void PortalRenderer::drawOpening(const glm::mat4& viewProj, const PortalOpening& opening, PortalColor colour, int slot,
                                  bool hasView, float time, const glm::vec3& tint)
 {
-    const glm::vec3 t = tint.x < 0.0f ? kDefaultTint[colour == 1 ? 1 : 0] : tint;
+    const glm::vec3 t = tint.x < 0.0f ? kDefaultTint[colour == PortalColor::Orange ? 1 : 0] : tint;
     draw(viewProj, opening, Style::Standard, t, slot, hasView, time, static_cast<float>(slot) * 1.618f);
 }
 

@@ -17,6 +17,7 @@
 namespace tevak2 {
 
 struct PortalOpening;
+enum class PortalColor : uint8_t;
 
 class PortalRenderer {
 public:
@@ -27,8 +28,8 @@ public:
     bool init(rhi::Device& device);
     // Keeps the slot's target at 60 % of the given size.
     void ensureSize(int slot, int width, int height);
-    // colour 0 blue, 1 orange; a tint with a negative x takes the colour's own.
-    void drawOpening(const glm::mat4& viewProj, const PortalOpening& opening, int colour, int slot, bool hasView,
+    // A tint with a negative x takes the colour's own.
+    void drawOpening(const glm::mat4& viewProj, const PortalOpening& opening, PortalColor colour, int slot, bool hasView,
                      float time, const glm::vec3& tint);
     void drawJorvOpening(const glm::mat4& viewProj, const PortalOpening& opening, float time);
     void draw(const glm::mat4& viewProj, const PortalOpening& opening, Style style, const glm::vec3& tint, int slot,

@@ -326,7 +326,7 @@ TEST(Portals, TargetSizesTintsAndGeometry)
     PortalOpening o;
     o.open = 1;
     o.openT = 0.0f; // closed: drawn at the smallest size
-    r.drawOpening(glm::mat4(1.0f), o, 1, 3, false, 1.0f, glm::vec3(-1.0f));
+    r.drawOpening(glm::mat4(1.0f), o, PortalColor::Orange, 3, false, 1.0f, glm::vec3(-1.0f));
     ASSERT_EQ(dev.encoder.draws.size(), 2u);
     EXPECT_EQ(dev.encoder.draws[0].count, 192u + 576u);
     EXPECT_EQ(dev.encoder.draws[1].count, 384u);
@@ -335,7 +335,7 @@ TEST(Portals, TargetSizesTintsAndGeometry)
     EXPECT_EQ(dev.encoder.floats["uHasView"], 0.0f);
     EXPECT_EQ(dev.encoder.textures[0], r.blackTexture.id);
     EXPECT_NEAR(dev.encoder.floats["uSeed"], 3 * 1.618f, 1e-5f);
-    r.drawOpening(glm::mat4(1.0f), o, 1, 3, true, 1.0f, glm::vec3(0.0f, 0.5f, 0.0f));
+    r.drawOpening(glm::mat4(1.0f), o, PortalColor::Orange, 3, true, 1.0f, glm::vec3(0.0f, 0.5f, 0.0f));
     EXPECT_EQ(dev.encoder.vec3s["uTint"], glm::vec3(0.0f, 0.5f, 0.0f));
     EXPECT_EQ(dev.encoder.floats["uHasView"], 1.0f);
     r.drawJorvOpening(glm::mat4(1.0f), o, 2.0f);
@@ -343,7 +343,7 @@ TEST(Portals, TargetSizesTintsAndGeometry)
     EXPECT_EQ(dev.encoder.floats["uStyle"], 1.0f);
     o.open = 0;
     const size_t draws = dev.encoder.draws.size();
-    r.drawOpening(glm::mat4(1.0f), o, 0, 0, false, 1.0f, glm::vec3(-1.0f));
+    r.drawOpening(glm::mat4(1.0f), o, PortalColor::Blue, 0, false, 1.0f, glm::vec3(-1.0f));
     EXPECT_EQ(dev.encoder.draws.size(), draws);
 }
 

@@ -58,7 +58,6 @@ struct PortalGunState {
     LiquidGunState liquid;
 };
 
-enum class PortalColor : uint8_t { Blue = 0, Orange = 1 };
 inline constexpr glm::vec3 kPortalShotColors[2] = {{0.30f, 0.68f, 1.0f}, {1.0f, 0.56f, 0.12f}};
 // The hand sinceShot seconds after a shot of that colour: a kick that fades in 0.32 s.
 HandPose portalFirePose(HandPose base, float sinceShot, PortalColor color);

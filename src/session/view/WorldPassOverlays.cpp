@@ -266,7 +266,7 @@ void drawPortalSurfaces(WorldPassContext& ctx, const WorldPassFrame& f)
                 if (f.overrideActive && index == ctx.override->portalIndex)
                     continue;
                 const bool showsView = !f.overrideActive && gun->viewDrawn[static_cast<size_t>(index)];
-                portals->drawOpening(f.vp, o, colour, index, showsView, clock, glm::vec3(-1.0f));
+                portals->drawOpening(f.vp, o, static_cast<PortalColor>(colour), index, showsView, clock, glm::vec3(-1.0f));
             }
         }
     }

@@ -275,7 +275,7 @@ TEST_F(WorldPassScene, OneViewOfTheOverworldWithEveryLayer)
         pass(daySky, {});
         rhi::CommandEncoder& enc = device->beginPass({}, false, false, glm::vec4(0.0f));
         const glm::mat4 vp = ctx.camera.publishedVP;
-        portals.drawOpening(vp, opening, 0, 0, true, 12.0f, glm::vec3(-1.0f));
+        portals.drawOpening(vp, opening, PortalColor::Blue, 0, true, 12.0f, glm::vec3(-1.0f));
         if (withOverlays) {
             const glm::ivec3 cell = land;
             selection.drawBlock(vp, cell, world.getBlock(cell.x, cell.y, cell.z), 0);
