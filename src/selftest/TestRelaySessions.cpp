@@ -12,6 +12,7 @@
 
 #include <glm/geometric.hpp>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <memory>
@@ -432,19 +433,13 @@ void testRelay32Players()
                     return false;
             return !clients.empty();
         };
-        // The edit goes through beside the transfers: the syncs may finish
-        // before it has come round, so both are waited for.
-        bool sawEdit = false;
-        auto drainEdit = [&host, &sawEdit] {
-            const std::vector<net::ClientEdit> lossyEdits = host.drainClientEdits();
-            for (const net::ClientEdit& e : lossyEdits)
-                sawEdit = sawEdit || (e.x == 4 && e.y == 70 && e.z == 4);
-        };
-        for (int i = 0; i < 1600 && !(allReady() && sawEdit); ++i) {
+        for (int i = 0; i < 1600 && !allReady(); ++i)
             pump.round(0.01, true, false);
-            drainEdit();
-        }
         CHECK(allReady());
+        // The edit request has to get through while the transfers run.
+        const std::vector<net::ClientEdit> lossyEdits = host.drainClientEdits();
+        const bool sawEdit = std::any_of(lossyEdits.begin(), lossyEdits.end(),
+                                         [](const net::ClientEdit& e) { return e.x == 4 && e.y == 70 && e.z == 4; });
         CHECK(sawEdit);
     }
     CHECK(host.maxPacketSent() <= net::kMaxPacket);
