@@ -73,7 +73,7 @@ void hardeningStringsPastTheirEnd()
     const std::vector<uint8_t> justAbc = {3, 0, 'a', 'b', 'c'};
     ByteReader abc(justAbc);
     CHECK(abc.str() == "abc");
-    CHECK(abc.remaining() < 1);
+    CHECK(!abc.ok(1));
     const std::vector<uint8_t> hiThenNine = {2, 0, 'h', 'i', 9};
     ByteReader hi(hiThenNine);
     CHECK(hi.str() == "hi");

@@ -45,6 +45,11 @@ void ByteWriter::str(std::string_view s)
     data.insert(data.end(), s.begin(), s.begin() + static_cast<std::ptrdiff_t>(n));
 }
 
+bool ByteReader::ok(size_t n) const
+{
+    return n <= remaining();
+}
+
 uint8_t ByteReader::u8()
 {
     if (pos >= size) {

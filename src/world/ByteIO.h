@@ -38,6 +38,8 @@ struct ByteReader {
     explicit ByteReader(const std::vector<uint8_t>& v) : data(v.data()), size(v.size()) {}
 
     size_t remaining() const { return pos < size ? size - pos : 0; }
+    // Whether n more bytes are there to read.
+    bool ok(size_t n) const;
 
     uint8_t u8();
     uint16_t u16();
