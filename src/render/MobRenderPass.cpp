@@ -107,7 +107,7 @@ glm::vec3 tripHueTurn(const glm::vec3& c, float turns)
 
 void MobRenderer::render(const std::vector<Entity>& entities, const glm::mat4& viewProj, const World& world,
                          float daylight, double clock, const Texture& blockAtlas, const DynamicLightSet& lights,
-                         bool fullbright, const glm::vec3& eye, int drawDistance,
+                         bool fullbright, const glm::vec3& eye, float drawDistance,
                          const std::vector<GlowBox>* glowBoxes)
 {
     if (device == nullptr || opaquePipeline.id == 0)
@@ -136,8 +136,7 @@ void MobRenderer::render(const std::vector<Entity>& entities, const glm::mat4& v
     enc.bindVertexBuffer(cubeMesh);
     sweepAnimationStates(clock);
     passParts.reserve(128);
-    const float maxD = static_cast<float>(drawDistance);
-    const float maxD2 = drawDistance > 0 ? maxD * maxD : 0.0f;
+    const float maxD2 = drawDistance > 0.0f ? drawDistance * drawDistance : 0.0f;
     for (size_t i = 0; i < entities.size(); ++i) {
         const Entity& e = entities[i];
         if (!e.alive)

@@ -114,10 +114,10 @@ public:
     // The item atlas with its pixels (owned by the caller, read in place).
     void setItemAtlas(const Texture* atlas, const std::vector<uint8_t>* pixels, int tileSize);
 
-    // The entity pass. drawDistance 0 or less draws every entity.
+    // The entity pass. drawDistance (blocks) 0 or less draws every entity.
     void render(const std::vector<Entity>& entities, const glm::mat4& viewProj, const World& world, float daylight,
                 double clock, const Texture& blockAtlas, const DynamicLightSet& lights, bool fullbright,
-                const glm::vec3& eye, int drawDistance, const std::vector<GlowBox>* glowBoxes);
+                const glm::vec3& eye, float drawDistance, const std::vector<GlowBox>* glowBoxes);
     void renderItemAt(const glm::mat4& viewProj, const glm::mat4& model, uint16_t item, const Texture& blockAtlas,
                       const DynamicLightSet& lights, float brightness);
     void drawLiquidBlobs(const glm::mat4& viewProj, const std::vector<LiquidBlobVisual>& blobs, float brightness,

@@ -212,6 +212,11 @@ TEST(MobRendererPass, CullingLightAndShells)
     rig.renderer.render(list, glm::mat4(1.0f), world, 1.0f, 1.0, rig.atlas, DynamicLightSet{}, false, {0, 64, 0}, 64,
                         nullptr);
     EXPECT_TRUE(enc.draws.empty());
+    // The limit is in blocks, fractions included.
+    list[0].pos = {64.3f, 64.0f, 0.0f};
+    rig.renderer.render(list, glm::mat4(1.0f), world, 1.0f, 1.0, rig.atlas, DynamicLightSet{}, false, {0, 64, 0}, 64.5f,
+                        nullptr);
+    EXPECT_FALSE(enc.draws.empty()) << "64.3 blocks away within a limit of 64.5";
     enc.clear();
     list[0].pos = {2.0f, 64.0f, 0.0f};
     list[0].effectTint = 0xFF0000FFu;
