@@ -312,16 +312,16 @@ void Client::handleSnapshot(ByteReader& r)
     uint32_t previous = afterId;
     for (uint16_t i = 0; i < count; ++i) {
         EditRecord e;
-        e.seq = r.u32();
+        e.id = r.u32();
         e.dimension = dim;
         e.x = r.i32();
         e.y = r.i32();
         e.z = r.i32();
         e.block = r.u16();
-        e.meta = r.u8();
-        if (e.seq <= previous || static_cast<uint32_t>(e.y) >= 256 || e.block >= kBlockIdLimit)
+        e.state = r.u8();
+        if (e.id <= previous || static_cast<uint32_t>(e.y) >= 256 || e.block >= kBlockIdLimit)
             return;
-        previous = e.seq;
+        previous = e.id;
         page.push_back(e);
     }
     if (seedEditCursor_) {
@@ -337,7 +337,7 @@ void Client::handleSnapshot(ByteReader& r)
 
 void Client::acceptEditPage(uint32_t afterId, std::vector<EditRecord> page)
 {
-    if (page.empty() || page.back().seq <= lastEditId_)
+    if (page.empty() || page.back().id <= lastEditId_)
         return;
     if (lastEditId_ >= afterId) {
         applyEditPage(page);
@@ -358,9 +358,9 @@ void Client::acceptEditPage(uint32_t afterId, std::vector<EditRecord> page)
 void Client::applyEditPage(const std::vector<EditRecord>& page)
 {
     for (const EditRecord& e : page) {
-        if (e.seq <= lastEditId_)
+        if (e.id <= lastEditId_)
             continue;
-        lastEditId_ = e.seq;
+        lastEditId_ = e.id;
         receivedEdits_.push_back(e);
         const ChunkPos cp{e.x >> 4, e.z >> 4};
         if (auto held = heldEdits_.find(cp); held != heldEdits_.end()) {
@@ -369,7 +369,7 @@ void Client::applyEditPage(const std::vector<EditRecord>& page)
             held->second[cell] = e;
         }
         for (ChunkBlob& blob : chunks_)
-            if (blob.cp == cp && blob.baseEditId < e.seq)
+            if (blob.cp == cp && blob.baseEditId < e.id)
                 blob.newerEdits.push_back(e);
     }
 }
@@ -677,12 +677,12 @@ void Client::handleChunkFrame(ByteReader& r, double now)
     blob.baseEditId = base;
     if (auto held = heldEdits_.find(cp); held != heldEdits_.end()) {
         for (const auto& [cell, e] : held->second)
-            if (e.seq > base)
+            if (e.id > base)
                 blob.newerEdits.push_back(e);
         heldEdits_.erase(held);
     }
     std::sort(blob.newerEdits.begin(), blob.newerEdits.end(),
-              [](const EditRecord& a, const EditRecord& b) { return a.seq < b.seq; });
+              [](const EditRecord& a, const EditRecord& b) { return a.id < b.id; });
     chunks_.push_back(std::move(blob));
     sendChunkAck(cp, epoch, dim, frames, base);
     completedAcks_[cp] = CompletedChunkAck{epoch, dim, frames, now, now + kCompletedChunkMemory, base};

@@ -205,7 +205,7 @@ void Host::recordEditEcho(const ClientEdit& edit, uint16_t block, uint8_t state)
 void Host::appendEdit(const EditRecord& e)
 {
     editLog_.push_back(e);
-    editLog_.back().seq = nextEditSeq_++;
+    editLog_.back().id = nextEditSeq_++;
     if (editLog_.size() > kEditLogLimit)
         editLog_.erase(editLog_.begin(), editLog_.begin() + kEditLogTrim);
 }
@@ -223,7 +223,7 @@ void Host::sendSnapshot(const Conn& c)
     std::unordered_set<glm::ivec3, EditCellHash> seen;
     for (size_t i = editLog_.size(); i-- > 0;) {
         const EditRecord& e = editLog_[i];
-        if (e.seq <= c.editCursor)
+        if (e.id <= c.editCursor)
             break;
         if (e.dimension != c.dimension || (e.targetClient != 0 && e.targetClient != c.playerId))
             continue;
@@ -252,13 +252,13 @@ void Host::sendSnapshot(const Conn& c)
         w.u16(static_cast<uint16_t>(count));
         for (size_t i = first; i < first + count; ++i) {
             const EditRecord& e = *kept[i];
-            w.u32(e.seq);
+            w.u32(e.id);
             w.i32(e.x);
             w.i32(e.y);
             w.i32(e.z);
             w.u16(e.block);
-            w.u8(e.meta);
-            after = e.seq;
+            w.u8(e.state);
+            after = e.id;
         }
         writeTornado(w, replicatedWorld(c).tornado);
         sendPacket(c.route, w.data.data(), w.data.size());

@@ -64,11 +64,11 @@ enum class AdminActionKind : uint8_t {
 // target 0 is for every client of the dimension, group non-zero for one
 // dungeon run or pocket group (both the host's alone).
 struct EditRecord {
-    uint32_t seq = 0;
+    uint32_t id = 0; // the host's sequence number for it, 1 up
     uint8_t dimension = 0;
     int32_t x = 0, y = 0, z = 0;
     uint16_t block = 0;
-    uint8_t meta = 0;
+    uint8_t state = 0;
     uint8_t targetClient = 0;
     uint32_t group = 0;
 };

@@ -12,7 +12,7 @@ namespace {
 std::vector<EditRecord> snapshotEditPage(uint32_t id, int32_t x)
 {
     EditRecord e;
-    e.seq = id;
+    e.id = id;
     e.x = x;
     return {e};
 }
@@ -43,7 +43,7 @@ void ClientSnapshotTestAccess::fragmentedMovement()
     const std::vector<EditRecord> applied = client.drainEdits();
     CHECK(applied.size() == 3);
     if (applied.size() == 3)
-        CHECK(applied[0].seq == 3 && applied[1].seq == 7 && applied[2].seq == 11);
+        CHECK(applied[0].id == 3 && applied[1].id == 7 && applied[2].id == 11);
 
     client.acceptEditPage(0, snapshotEditPage(3, 1));
     client.acceptEditPage(3, snapshotEditPage(7, 2));

@@ -108,12 +108,12 @@ void testNetChunkServing()
         CHECK(dst.getBlockState(5, 40, 6) == 2);
         CHECK(!got.newerEdits.empty());
         for (const net::EditRecord& e : got.newerEdits) {
-            CHECK(e.seq > got.baseEditId);
+            CHECK(e.id > got.baseEditId);
             const int lx = ((e.x % 16) + 16) % 16;
             const int lz = ((e.z % 16) + 16) % 16;
             dst.setBlock(lx, e.y, lz, static_cast<BlockId>(e.block));
             if (e.y >= 0 && e.y <= 255)
-                dst.setBlockState(lx, e.y, lz, e.meta);
+                dst.setBlockState(lx, e.y, lz, e.state);
         }
         CHECK(dst.getBlock(5, 40, 6) == BlockId::Water && dst.getBlockState(5, 40, 6) == 7);
     }

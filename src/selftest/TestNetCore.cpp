@@ -304,7 +304,7 @@ void testNet()
     pump.frames(20);
     bool hostEditSeen = false;
     for (const net::EditRecord& e : client.drainEdits())
-        hostEditSeen = hostEditSeen || (e.x == 10 && e.y == 64 && e.z == 12 && e.block == 7 && e.meta == 2);
+        hostEditSeen = hostEditSeen || (e.x == 10 && e.y == 64 && e.z == 12 && e.block == 7 && e.state == 2);
     CHECK(hostEditSeen);
 
     client.requestEdit(3, 65, 4, 9, 1, items::IronPickaxe, 0);

@@ -198,7 +198,7 @@ void testNetDeliveryConsistency()
         for (int i = 0; i < n; ++i) {
             frame();
             for (const net::EditRecord& e : client.drainEdits())
-                water[e.x] = e.meta;
+                water[e.x] = e.state;
         }
     };
     auto allWater = [&](uint8_t state) {

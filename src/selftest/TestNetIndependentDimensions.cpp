@@ -204,7 +204,7 @@ void testNetIndependentDimensions()
         for (size_t h = 0; h < edits.size(); ++h) {
             CHECK(edits[h].block == door);
             CHECK(edits[h].y == 63 + static_cast<int32_t>(h));
-            CHECK(edits[h].meta == (h == 0 ? lower : upper));
+            CHECK(edits[h].state == (h == 0 ? lower : upper));
         }
     }
     CHECK(!host.sameClientWorld(0, aliceId));

@@ -371,9 +371,9 @@ int runMultiplayerSoak(const SoakOptions& o)
                 c.blobVerified = true;
             }
             for (const net::EditRecord& e : c.client->drainEdits()) {
-                if (e.seq < c.lastEditSeq)
+                if (e.id < c.lastEditSeq)
                     c.outOfOrder = true;
-                c.lastEditSeq = std::max(c.lastEditSeq, e.seq);
+                c.lastEditSeq = std::max(c.lastEditSeq, e.id);
                 if (e.y == 40 && e.z == 7)
                     c.seenHostEdits.insert(e.x);
             }

@@ -50,7 +50,7 @@ std::vector<uint32_t> sequences(const std::vector<EditRecord>& edits)
 {
     std::vector<uint32_t> out;
     for (const EditRecord& e : edits)
-        out.push_back(e.seq);
+        out.push_back(e.id);
     return out;
 }
 
@@ -147,12 +147,12 @@ TEST(ClientPageOrder, AnEditPageIsTakenOnlyInRisingSequence)
         }
         ASSERT_EQ(got.size(), page.size()) << c.name;
         for (size_t i = 0; i < page.size(); ++i) {
-            EXPECT_EQ(got[i].seq, page[i].sequence) << c.name;
+            EXPECT_EQ(got[i].id, page[i].sequence) << c.name;
             EXPECT_EQ(got[i].y, page[i].y) << c.name;
             EXPECT_EQ(got[i].block, page[i].block) << c.name;
             EXPECT_EQ(got[i].x, 5) << c.name;
             EXPECT_EQ(got[i].z, -7) << c.name;
-            EXPECT_EQ(got[i].meta, 1) << c.name;
+            EXPECT_EQ(got[i].state, 1) << c.name;
         }
         EXPECT_EQ(s.client.lastEditId(), page.back().sequence) << c.name;
     }

@@ -70,12 +70,12 @@ std::vector<uint8_t> sessionSnapshot(const ScriptedHost& host, uint32_t tick, ui
     w.u32(after);
     w.u16(static_cast<uint16_t>(edits.size()));
     for (const EditRecord& e : edits) {
-        w.u32(e.seq);
+        w.u32(e.id);
         w.i32(e.x);
         w.i32(e.y);
         w.i32(e.z);
         w.u16(e.block);
-        w.u8(e.meta);
+        w.u8(e.state);
     }
     writeTornado(w, TornadoState{});
     return w.data;
@@ -269,7 +269,7 @@ TEST(ClientSession, ChunkTransfersArriveWholeAndMatchTheHostsLitChunks)
             << "chunk " << i;
     }
     ASSERT_EQ(blobs[0].newerEdits.size(), 1u);
-    EXPECT_EQ(blobs[0].newerEdits[0].seq, 20u);
+    EXPECT_EQ(blobs[0].newerEdits[0].id, 20u);
     EXPECT_TRUE(blobs[1].newerEdits.empty());
     // Each completed chunk was acknowledged with its whole frame count.
     EXPECT_GE(s.client.chunkAckPacketCount(), 2u);
@@ -290,7 +290,7 @@ TEST(ClientSession, AppliesEditPagesInOrderAndDropsAcknowledgedRequests)
     const std::vector<EditRecord> edits = s.client.drainEdits();
     ASSERT_EQ(edits.size(), 6u);
     for (size_t i = 0; i < edits.size(); ++i)
-        EXPECT_EQ(edits[i].seq, i + 1);
+        EXPECT_EQ(edits[i].id, i + 1);
     EXPECT_EQ(s.client.pendingEditCount(), 0u);
     EXPECT_EQ(s.client.lastEditId(), 6u);
     // The input message carries the highest host edit id it holds.

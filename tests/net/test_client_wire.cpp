@@ -187,9 +187,9 @@ std::string incomingView(Client& c, double now)
          "," + std::to_string(q.village[2]);
     s += "\n  edits last " + std::to_string(c.lastEditId());
     for (const EditRecord& e : c.drainEdits())
-        s += " [" + std::to_string(e.seq) + " d" + std::to_string(e.dimension) + " " + std::to_string(e.x) + "," +
+        s += " [" + std::to_string(e.id) + " d" + std::to_string(e.dimension) + " " + std::to_string(e.x) + "," +
              std::to_string(e.y) + "," + std::to_string(e.z) + " " + std::to_string(e.block) + ":" +
-             std::to_string(e.meta) + "]";
+             std::to_string(e.state) + "]";
     s += "\n  pristine";
     for (const ChunkPos& p : c.drainPristineChunks())
         s += " " + std::to_string(p.x) + "," + std::to_string(p.z);

@@ -81,12 +81,12 @@ std::vector<uint8_t> editSnapshot(const ScriptedHost& host, uint32_t tick, const
     w.u32(0);
     w.u16(static_cast<uint16_t>(edits.size()));
     for (const EditRecord& e : edits) {
-        w.u32(e.seq);
+        w.u32(e.id);
         w.i32(e.x);
         w.i32(e.y);
         w.i32(e.z);
         w.u16(e.block);
-        w.u8(e.meta);
+        w.u8(e.state);
     }
     writeTornado(w, TornadoState{});
     return w.data;
@@ -206,7 +206,7 @@ TEST(ClientWorldGates, EditsHeldForAComingChunkKeepTheLatestOfEachCell)
     auto sequences = [](const ChunkBlob& b) {
         std::vector<uint32_t> out;
         for (const EditRecord& e : b.newerEdits)
-            out.push_back(e.seq);
+            out.push_back(e.id);
         return out;
     };
     EXPECT_EQ(sequences(blobs[0]), (std::vector<uint32_t>{2, 3, 4, 5, 6, 7, 10, 11}));

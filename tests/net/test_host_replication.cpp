@@ -190,9 +190,9 @@ TEST(HostReplication, TheEditLogKeepsSequencesAndTrimsInSteps)
     EXPECT_EQ(h.editLog().size(), Host::kEditLogLimit);
     h.recordEdit(0, -1, 64, 0, 1, 0);
     ASSERT_EQ(h.editLog().size(), 24577u);
-    EXPECT_EQ(h.editLog().front().seq, 8193u);
+    EXPECT_EQ(h.editLog().front().id, 8193u);
     h.recordEditForClient(3, 10, 0, 64, 0, 2, 0);
-    EXPECT_EQ(h.editLog().back().seq, 32770u);
+    EXPECT_EQ(h.editLog().back().id, 32770u);
     EXPECT_EQ(h.editLog().back().targetClient, 3);
 }
 

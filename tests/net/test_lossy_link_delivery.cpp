@@ -103,8 +103,8 @@ struct LossySession {
     {
         Received& r = received[i];
         for (const EditRecord& e : clients[i].drainEdits()) {
-            r.outOfOrder += e.seq <= r.lastSequence;
-            r.lastSequence = e.seq;
+            r.outOfOrder += e.id <= r.lastSequence;
+            r.lastSequence = e.id;
             r.repeated += !r.cells.insert({e.x, e.z}).second;
         }
         for (const LootGrant& l : clients[i].drainLoot())

@@ -364,7 +364,7 @@ void runAltarRows(bool publicSession)
             EXPECT_EQ(log.find("refused"), std::string::npos) << log;
             bool witnessSaw = false;
             for (const net::EditRecord& e : r.toldWitness)
-                witnessSaw |= glm::ivec3(e.x, e.y, e.z) == altar && e.meta == row.stateAfter && e.dimension == weed;
+                witnessSaw |= glm::ivec3(e.x, e.y, e.z) == altar && e.state == row.stateAfter && e.dimension == weed;
             EXPECT_TRUE(witnessSaw) << "every player hears the altar's new state";
         } else {
             EXPECT_NE(log.find(std::string("refused: ") + row.refusal), std::string::npos) << log;

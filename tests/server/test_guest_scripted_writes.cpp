@@ -87,7 +87,7 @@ struct SewerHostRig {
 std::string editText(const net::EditRecord& e)
 {
     return std::to_string(e.x) + " " + std::to_string(e.y) + " " + std::to_string(e.z) + " " +
-           std::to_string(e.block) + ":" + std::to_string(e.meta) + " dim " + std::to_string(e.dimension);
+           std::to_string(e.block) + ":" + std::to_string(e.state) + " dim " + std::to_string(e.dimension);
 }
 
 // The edits heard, sorted and without repeats, so that the order of the pages does not count.
@@ -182,7 +182,7 @@ TEST(GuestScriptedWrites, EachSewerUseWritesItsOwnCellOrTheOneAboveAndNothingAro
             e.y = at.y;
             e.z = at.z;
             e.block = static_cast<uint16_t>(b);
-            e.meta = state;
+            e.state = state;
             e.dimension = kSewer;
             return e;
         };
@@ -375,7 +375,7 @@ TEST(GuestScriptedWrites, ASchoolDoorSwingsBothHalvesAndACurrentTurnsToItsNextFa
         const auto heardAll = [&] {
             return std::all_of(u.after.begin(), u.after.end(), [&](const auto& cell) {
                 return std::any_of(r.witnessed.begin(), r.witnessed.end(), [&](const net::EditRecord& e) {
-                    return glm::ivec3(e.x, e.y, e.z) == cell.first && e.meta == cell.second;
+                    return glm::ivec3(e.x, e.y, e.z) == cell.first && e.state == cell.second;
                 });
             });
         };

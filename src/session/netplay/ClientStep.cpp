@@ -661,16 +661,16 @@ void applyEdits(NetplayRefs& s, ClientInbox& c)
             s.world.level.journalSignals |= JournalFluidMoved;
         const ChunkPos pos{e.x >> 4, e.z >> 4};
         if (ready(pos))
-            apply({e.x, e.y, e.z}, e.block, e.meta);
+            apply({e.x, e.y, e.z}, e.block, e.state);
         else if (e.block < kBlockCount)
-            book.pendingChunkEdits[pos][e.seq] = PendingChunkEdit{{e.x, e.y, e.z}, static_cast<BlockId>(e.block), e.meta};
+            book.pendingChunkEdits[pos][e.id] = PendingChunkEdit{{e.x, e.y, e.z}, static_cast<BlockId>(e.block), e.state};
     }
     for (const net::ChunkBlob& blob : c.chunks) {
         if (!acceptReceivedChunk(*d, book, blob.cp, blob.bytes))
             continue;
         for (const net::EditRecord& e : blob.newerEdits)
             if ((e.x >> 4) == blob.cp.x && (e.z >> 4) == blob.cp.z)
-                apply({e.x, e.y, e.z}, e.block, e.meta);
+                apply({e.x, e.y, e.z}, e.block, e.state);
         applyPendingChunkEdits(book, blob.cp, blob.baseEditId, [&](const PendingChunkEdit& e) {
             apply(e.cell, static_cast<uint16_t>(e.block), e.state);
         });
