@@ -18,8 +18,8 @@ namespace {
 void placeProgressionPreview(World& w, const glm::ivec3& at)
 {
     for (const StructurePreviewCell& p : JadeMachines::structurePreview(BlockId::HeartAssemblerController, 0))
-        if (p.expected != BlockId::Air)
-            w.setBlock(at.x + p.offset.x, at.y + p.offset.y, at.z + p.offset.z, p.expected);
+        if (p.block != BlockId::Air)
+            w.setBlock(at.x + p.offset.x, at.y + p.offset.y, at.z + p.offset.z, p.block);
 }
 
 // Processors run tick by tick, the silicon frame constructor through a chunk unload.
@@ -204,7 +204,7 @@ void checkHeartAssembler()
     CHECK(JadeMachines::structureRemaining(w, controller, BlockId::HeartAssemblerController, 0).empty());
     glm::ivec3 access(0);
     for (const StructurePreviewCell& p : JadeMachines::structurePreview(BlockId::HeartAssemblerController, 0))
-        if (p.expected == BlockId::BlockKinetic && p.offset.y == 0 && p.offset.z == 0 && p.offset.x < 0)
+        if (p.block == BlockId::BlockKinetic && p.offset.y == 0 && p.offset.z == 0 && p.offset.x < 0)
             access = controller + p.offset;
     CHECK(access != controller);
     const glm::ivec3 generator = access - glm::ivec3(3, 0, 0);

@@ -89,12 +89,12 @@ void stageGuideSet(Session& s, int h0)
     w.setBlock(guide.anchor.x, guide.anchor.y, guide.anchor.z, guide.block);
     int built = 0;
     for (const StructurePreviewCell& p : guide.parts) {
-        if (p.offset == glm::ivec3(0) || p.expected == BlockId::Air)
+        if (p.offset == glm::ivec3(0) || p.block == BlockId::Air)
             continue;
         if (built >= 6)
             break; // the rest is left to build
         const glm::ivec3 c = guide.anchor + p.offset;
-        w.setBlock(c.x, c.y, c.z, built == 5 ? static_cast<BlockId>(312) : p.expected); // the sixth is wrong
+        w.setBlock(c.x, c.y, c.z, built == 5 ? static_cast<BlockId>(312) : p.block); // the sixth is wrong
         ++built;
     }
     originRelight(s, {ChunkPos{0, 0}});

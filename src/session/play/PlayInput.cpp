@@ -551,7 +551,7 @@ std::string structureBlockList(const std::vector<StructurePreviewCell>& parts)
 {
     std::array<int32_t, kBlockCount> counts{};
     for (const StructurePreviewCell& part : parts) {
-        const auto id = static_cast<size_t>(part.expected);
+        const auto id = static_cast<size_t>(part.block);
         if (id < counts.size())
             ++counts[id];
     }

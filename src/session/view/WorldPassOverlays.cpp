@@ -175,15 +175,15 @@ void addJadePreview(WorldPassContext& ctx, const WorldPassFrame& f, SelectionRen
     for (const StructurePreviewCell& part : preview.parts) {
         const glm::ivec3 p = preview.anchor + part.offset;
         const BlockId w = f.world->getBlock(p.x, p.y, p.z);
-        const bool expectAir = part.expected == BlockId::Air;
-        if (w != part.expected && !expectAir && ctx.blockAtlas != nullptr)
-            sel.drawGhostBlock(f.vp, p, part.expected, *ctx.blockAtlas, w == BlockId::Air ? 0.36f : 0.2f);
+        const bool expectAir = part.block == BlockId::Air;
+        if (w != part.block && !expectAir && ctx.blockAtlas != nullptr)
+            sel.drawGhostBlock(f.vp, p, part.block, *ctx.blockAtlas, w == BlockId::Air ? 0.36f : 0.2f);
         glm::vec4 colour(1.0f, 0.26f, 0.24f, 0.78f);
-        if (w == part.expected)
+        if (w == part.block)
             colour = {0.22f, 0.94f, 0.54f, 0.74f};
         else if (w == BlockId::Air)
             colour = {1.0f, 0.74f, 0.18f, 0.62f};
-        if (expectAir || (w != part.expected && w != BlockId::Air))
+        if (expectAir || (w != part.block && w != BlockId::Air))
             sel.addOverlayCell(p, colour, expectAir ? 0.08f : 0.02f, w != BlockId::Air);
     }
 }

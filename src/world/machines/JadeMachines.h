@@ -27,7 +27,7 @@ class World;
 // One block of a multiblock shape, relative to its controller.
 struct StructurePreviewCell {
     glm::ivec3 offset{0};
-    BlockId expected = BlockId::Air;
+    BlockId block = BlockId::Air;
 };
 
 // The multiblock structure the player is building, shown as ghost blocks.

@@ -123,8 +123,8 @@ const std::array<std::vector<StructuralCandidate>, kBlockCount>& structuralIndex
         for (const MultiblockShape& shape : kMultiblockShapes)
             for (uint8_t facing = 0; facing < 4; ++facing)
                 for (const StructurePreviewCell& cell : shapeCells(shape, facing))
-                    if (cell.expected != BlockId::Air && cell.expected != shape.controller)
-                        lists[static_cast<size_t>(cell.expected)].push_back({shape.controller, facing, cell.offset});
+                    if (cell.block != BlockId::Air && cell.block != shape.controller)
+                        lists[static_cast<size_t>(cell.block)].push_back({shape.controller, facing, cell.offset});
         return lists;
     }();
     return index;
@@ -139,7 +139,7 @@ bool JadeMachines::structureComplete(const World& world, const glm::ivec3& contr
         return true;
     for (const StructurePreviewCell& cell : shapeCells(*shape, facing)) {
         const glm::ivec3 at = controller + cell.offset;
-        if (world.getBlock(at.x, at.y, at.z) != cell.expected)
+        if (world.getBlock(at.x, at.y, at.z) != cell.block)
             return false;
     }
     return true;
@@ -156,11 +156,11 @@ std::vector<std::pair<BlockId, int32_t>> JadeMachines::structureRemaining(const 
 {
     std::map<uint16_t, int32_t> missing;
     for (const StructurePreviewCell& part : structurePreview(block, facing)) {
-        if (part.expected == BlockId::Air)
+        if (part.block == BlockId::Air)
             continue;
         const glm::ivec3 at = cell + part.offset;
-        if (world.getBlock(at.x, at.y, at.z) != part.expected)
-            ++missing[static_cast<uint16_t>(part.expected)];
+        if (world.getBlock(at.x, at.y, at.z) != part.block)
+            ++missing[static_cast<uint16_t>(part.block)];
     }
     std::vector<std::pair<BlockId, int32_t>> out;
     for (const auto& [id, n] : missing)

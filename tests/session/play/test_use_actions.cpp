@@ -354,9 +354,9 @@ TEST(UseActions, AMultiblockControllerOpensOnlyWhenItsStructureIsWhole)
         const glm::ivec3 cell(0, kFloor + 4, 0);
         if (row.builtFor >= 0) {
             std::vector<StructurePreviewCell> cells = JadeMachines::structurePreview(row.controller, row.builtFor);
-            std::erase_if(cells, [](const StructurePreviewCell& p) { return p.expected == BlockId::Air; });
+            std::erase_if(cells, [](const StructurePreviewCell& p) { return p.block == BlockId::Air; });
             for (const StructurePreviewCell& p : cells)
-                r.put(cell + p.offset, p.expected);
+                r.put(cell + p.offset, p.block);
             if (row.dropOne)
                 for (const StructurePreviewCell& p : cells)
                     if (p.offset != glm::ivec3(0)) {

@@ -362,9 +362,9 @@ TEST(WorldPass, JadePreviewClearsOutsideJadeFarAwayAndWhenComplete)
         ASSERT_FALSE(parts.empty());
         if (c.built)
             for (const StructurePreviewCell& p : parts)
-                if (p.expected != BlockId::Air)
+                if (p.block != BlockId::Air)
                     where.world.setBlock(anchor.x + p.offset.x, anchor.y + p.offset.y, anchor.z + p.offset.z,
-                                         p.expected);
+                                         p.block);
         JadeStructurePreview preview;
         preview.active = true;
         preview.anchor = anchor;

@@ -453,11 +453,11 @@ TEST(JadeRecipeRuns, EveryMultiblockShapeInEveryFacingBuiltAndBroken)
             ASSERT_EQ(cells.size(), want.size());
             for (size_t i = 0; i < want.size(); ++i) {
                 EXPECT_EQ(cells[i].offset, want[i].offset) << "cell " << i;
-                EXPECT_EQ(cells[i].expected, want[i].expected) << "cell " << i;
+                EXPECT_EQ(cells[i].block, want[i].block) << "cell " << i;
             }
             World w;
             for (const StructurePreviewCell& c : want)
-                w.setBlock(at.x + c.offset.x, at.y + c.offset.y, at.z + c.offset.z, c.expected);
+                w.setBlock(at.x + c.offset.x, at.y + c.offset.y, at.z + c.offset.z, c.block);
             for (int other = 0; other < 4; ++other)
                 EXPECT_EQ(JadeMachines::structureComplete(w, at, type, other), other == (facing & 3)) << other;
             EXPECT_TRUE(JadeMachines::structureRemaining(w, at, type, facing).empty());
@@ -465,7 +465,7 @@ TEST(JadeRecipeRuns, EveryMultiblockShapeInEveryFacingBuiltAndBroken)
             EXPECT_FALSE(JadeMachines::multiblockControllerAt(w, at, ctl)) << "the controller itself";
             int found = 0, broken = 0;
             for (const StructurePreviewCell& c : want) {
-                if (c.expected == type)
+                if (c.block == type)
                     continue;
                 const glm::ivec3 p = at + c.offset;
                 ctl = glm::ivec3(0);
@@ -473,9 +473,9 @@ TEST(JadeRecipeRuns, EveryMultiblockShapeInEveryFacingBuiltAndBroken)
                 w.setBlock(p.x, p.y, p.z, BlockId::Stone);
                 const auto left = JadeMachines::structureRemaining(w, at, type, facing);
                 const bool incomplete = !JadeMachines::structureComplete(w, at, type, facing);
-                if (incomplete && left.size() == 1 && left[0].first == c.expected && left[0].second == 1)
+                if (incomplete && left.size() == 1 && left[0].first == c.block && left[0].second == 1)
                     ++broken;
-                w.setBlock(p.x, p.y, p.z, c.expected);
+                w.setBlock(p.x, p.y, p.z, c.block);
             }
             const int blocks = static_cast<int>(want.size()) - 1;
             EXPECT_EQ(found, blocks) << "blocks that lead back to the controller";

@@ -108,7 +108,7 @@ TEST(JadeMultiblock, HeartAssemblerShapeAndControllerLookup)
     World w;
     const glm::ivec3 c(0, 64, 0);
     for (const StructurePreviewCell& p : JadeMachines::structurePreview(BlockId::HeartAssemblerController, 0))
-        w.setBlock(c.x + p.offset.x, c.y + p.offset.y, c.z + p.offset.z, p.expected);
+        w.setBlock(c.x + p.offset.x, c.y + p.offset.y, c.z + p.offset.z, p.block);
     for (int y = 63; y <= 65; ++y)
         EXPECT_EQ(w.getBlock(0, y, 1), BlockId::Pipe);
     EXPECT_EQ(w.getBlock(1, 63, 2), BlockId::BlockKinetic);
@@ -127,7 +127,7 @@ TEST(JadeMultiblock, HeartAssemblerShapeAndControllerLookup)
     // The gate wants heatsyncs in its S cells: ten in each of layers 1 to 5.
     int heatsyncs = 0;
     for (const StructurePreviewCell& p : JadeMachines::structurePreview(BlockId::JadeGateConstructorController, 2))
-        heatsyncs += p.expected == BlockId::HeatsyncBlock ? 1 : 0;
+        heatsyncs += p.block == BlockId::HeatsyncBlock ? 1 : 0;
     EXPECT_EQ(heatsyncs, 50);
 }
 
