@@ -185,7 +185,7 @@ void secondCheckWorldQueries()
     for (int y = loc.y - 4; y <= loc.y + 10; ++y)
         for (int z = loc.z - 28; z <= loc.z + 28; ++z)
             for (int x = loc.x - 28; x <= loc.x + 28; ++x)
-                if (SecondContent::lootKindAt(kSecondSuiteSeed, {x, y, z}) == 15) {
+                if (SecondContent::lootKindAt(kSecondSuiteSeed, {x, y, z}) == LootKind::SecondVaultChest) {
                     chestSeen = true;
                     vaultSeen = true;
                 }

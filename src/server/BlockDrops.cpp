@@ -96,7 +96,7 @@ void fillNaturalLoot(Dimension& d, const glm::ivec3& pos, uint32_t worldSeed)
         kind = static_cast<LootKind>(Structures::lootKindAt(d.generator(), pos));
         break;
     case DimId::Second:
-        kind = static_cast<LootKind>(SecondContent::lootKindAt(d.seed, pos));
+        kind = SecondContent::lootKindAt(d.seed, pos);
         break;
     default:
         break;

@@ -307,7 +307,8 @@ TEST(ThemedWorldRecords, SecondFeaturesLandmarksAndHazards)
             text += "feature " + std::to_string(f.kind) + " at " + std::to_string(f.x) + "," +
                     std::to_string(f.level) + "," + std::to_string(f.z) + " loot";
             for (int dy = 0; dy <= 2; ++dy)
-                text += " " + std::to_string(SecondContent::lootKindAt(seed, {f.x, f.level + dy, f.z}));
+                text += " " +
+                        std::to_string(static_cast<int>(SecondContent::lootKindAt(seed, {f.x, f.level + dy, f.z})));
             text += " " + generatedRow(gen, f.x >> 4, f.z >> 4);
             // The hazards and bridges of the ground around the site, cell by cell.
             for (int dz = -13; dz <= 13; ++dz) {
@@ -345,7 +346,7 @@ TEST(ThemedWorldRecords, SecondFeaturesLandmarksAndHazards)
             for (int i = 0; i < chests.count; ++i) {
                 const glm::ivec3 c{l.x + chests.offsets[i][0], l.level + chests.offsets[i][1],
                                    l.z + chests.offsets[i][2]};
-                text += " " + cell(c) + " loot " + std::to_string(SecondContent::lootKindAt(seed, c));
+                text += " " + cell(c) + " loot " + std::to_string(static_cast<int>(SecondContent::lootKindAt(seed, c)));
             }
             text += " " + generatedRow(gen, l.x >> 4, l.z >> 4);
         }

@@ -8,6 +8,7 @@
 namespace tevak2 {
 
 class Chunk;
+enum class LootKind : uint8_t;
 
 // Zones, features and landmarks of The Second (GenMode::Second). Every query is
 // a pure function of the seed and the position, safe on any thread.
@@ -71,8 +72,8 @@ bool bridgeAt(uint32_t seed, int x, int z);
 // position two above its floor and, when given, its kind.
 bool nearestLandmark(uint32_t seed, int x, int z, std::string_view name, glm::ivec3& position, int* kind);
 
-// The loot kind of a generated chest at exactly the cell (0: none).
-uint8_t lootKindAt(uint32_t seed, const glm::ivec3& cell);
+// The loot kind of a generated chest at exactly the cell (None elsewhere).
+LootKind lootKindAt(uint32_t seed, const glm::ivec3& cell);
 
 } // namespace SecondContent
 } // namespace tevak2

@@ -1,6 +1,7 @@
 #include "world/themed/SecondContent.h"
 
 #include "util/Numeric.h"
+#include "world/structures/LootKind.h"
 #include "world/themed/SecondPlacement.h"
 
 #include <algorithm>
@@ -12,10 +13,6 @@ namespace tevak2 {
 namespace {
 
 using namespace SecondPlacement;
-
-constexpr uint8_t kSecondCacheChest = 13;
-constexpr uint8_t kSecondReliquaryChest = 14;
-constexpr uint8_t kSecondVaultChest = 15;
 
 // -1 selects every kind.
 int landmarkFilter(std::string_view name)
@@ -122,13 +119,13 @@ bool SecondContent::nearestLandmark(uint32_t seed, int x, int z, std::string_vie
     return true;
 }
 
-uint8_t SecondContent::lootKindAt(uint32_t seed, const glm::ivec3& c)
+LootKind SecondContent::lootKindAt(uint32_t seed, const glm::ivec3& c)
 {
     for (int cz = floorDivSecond(c.z - 96, kFeatureGrid); cz <= floorDivSecond(c.z + 96, kFeatureGrid); ++cz)
         for (int cx = floorDivSecond(c.x - 96, kFeatureGrid); cx <= floorDivSecond(c.x + 96, kFeatureGrid); ++cx) {
             const FeatureSite f = featureSite(seed, cx, cz);
             if ((f.kind == 14 || f.kind == 22 || f.kind == 23) && c == glm::ivec3{f.x, f.level + 1, f.z})
-                return kSecondCacheChest;
+                return LootKind::SecondCacheChest;
         }
     for (int cz = floorDivSecond(c.z - 220, kLandmarkGrid); cz <= floorDivSecond(c.z + 220, kLandmarkGrid); ++cz)
         for (int cx = floorDivSecond(c.x - 220, kLandmarkGrid); cx <= floorDivSecond(c.x + 220, kLandmarkGrid);
@@ -141,11 +138,11 @@ uint8_t SecondContent::lootKindAt(uint32_t seed, const glm::ivec3& c)
                 if (at != c)
                     continue;
                 if (l.kind == 19)
-                    return kSecondVaultChest;
-                return (l.kind == 12 || l.kind == 14) ? kSecondReliquaryChest : kSecondCacheChest;
+                    return LootKind::SecondVaultChest;
+                return (l.kind == 12 || l.kind == 14) ? LootKind::SecondReliquaryChest : LootKind::SecondCacheChest;
             }
         }
-    return 0;
+    return LootKind::None;
 }
 
 } // namespace tevak2

@@ -730,7 +730,7 @@ TEST(PlayScriptPaths, ChatTravelToTheSecondShowsALandmarkAndItsChest)
                     for (int dz = -8; dz <= 8 && !chestStands; ++dz)
                         for (int dx = -8; dx <= 8 && !chestStands; ++dx) {
                             const glm::ivec3 c{landmark.x + dx, y, landmark.z + dz};
-                            if (SecondContent::lootKindAt(d->seed, c) != 0) {
+                            if (SecondContent::lootKindAt(d->seed, c) != LootKind::None) {
                                 chest = c;
                                 chestStands = d->world.getBlock(c.x, c.y, c.z) == BlockId::Chest;
                             }

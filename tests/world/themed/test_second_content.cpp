@@ -1,6 +1,7 @@
 #include "block/BlockRegistry.h"
 #include "world/Chunk.h"
 #include "world/gen/WorldGen.h"
+#include "world/structures/LootKind.h"
 #include "world/themed/SecondContent.h"
 #include "world/themed/SecondPlacement.h"
 
@@ -105,8 +106,12 @@ TEST(SecondContent, LandmarkChestsAreWhereTheLootLookupLooks)
     const WorldGen gen(kSecondTestSeed, GenMode::Second);
     struct Case {
         int kind;
-        uint8_t loot;
-    } cases[] = {{12, 14}, {14, 14}, {1, 13}, {19, 15}, {7, 13}};
+        LootKind loot;
+    } cases[] = {{12, LootKind::SecondReliquaryChest},
+                 {14, LootKind::SecondReliquaryChest},
+                 {1, LootKind::SecondCacheChest},
+                 {19, LootKind::SecondVaultChest},
+                 {7, LootKind::SecondCacheChest}};
     for (const Case& c : cases) {
         SecondPlacement::LandmarkSite l{};
         ASSERT_TRUE(findLandmark(c.kind, l)) << c.kind;
@@ -116,7 +121,7 @@ TEST(SecondContent, LandmarkChestsAreWhereTheLootLookupLooks)
             EXPECT_EQ(secondBlockAt(gen, at.x, at.y, at.z), BlockId::Chest) << c.kind;
             EXPECT_EQ(SecondContent::lootKindAt(kSecondTestSeed, at), c.loot) << c.kind;
             for (const glm::ivec3 d : {glm::ivec3{1, 0, 0}, glm::ivec3{0, 1, 0}, glm::ivec3{0, 0, -1}})
-                EXPECT_EQ(SecondContent::lootKindAt(kSecondTestSeed, at + d), 0) << c.kind;
+                EXPECT_EQ(SecondContent::lootKindAt(kSecondTestSeed, at + d), LootKind::None) << c.kind;
         }
     }
     // The reliquary's chest stands on its centre gold block.
@@ -135,7 +140,8 @@ TEST(SecondContent, VaultSearchFindsTheVaultAndItsChest)
     for (int y = loc.y - 4; y <= loc.y + 10 && !vaultChest; ++y)
         for (int dz = -5; dz <= 5; ++dz)
             for (int dx = -5; dx <= 5; ++dx)
-                vaultChest = vaultChest || SecondContent::lootKindAt(kSecondTestSeed, {loc.x + dx, y, loc.z + dz}) == 15;
+                vaultChest = vaultChest || SecondContent::lootKindAt(kSecondTestSeed, {loc.x + dx, y, loc.z + dz}) ==
+                                         LootKind::SecondVaultChest;
     EXPECT_TRUE(vaultChest);
 
     // A capitalised name is not a landmark name: it widens the search to every kind.
