@@ -127,7 +127,7 @@ GelPortalRouter gelRouter(Fluid* fluid)
 void splashEffects(ActiveWorldRefs& r, const std::vector<LiquidSplash>& splashes, double now)
 {
     for (const LiquidSplash& sp : splashes) {
-        const glm::vec3 colour = liquidModeColor(sp.mode);
+        const glm::vec3 colour = liquidModeColor(static_cast<LiquidMode>(sp.mode));
         r.events.burst(sp.pos + sp.normal * 0.12f, colour, sp.big ? 7 : 2, sp.big ? 2.6f : 1.2f);
         if (sp.big)
             r.events.burst(sp.pos + sp.normal * 0.05f, colour * 0.45f + glm::vec3(0.55f), 3, 1.6f);

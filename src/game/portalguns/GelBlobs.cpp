@@ -47,14 +47,16 @@ GelBlob movedByRouter(GelBlob b, const glm::vec3& pos, const glm::mat3& rotation
 
 } // namespace
 
-const char* liquidModeName(uint8_t mode)
+const char* liquidModeName(LiquidMode mode)
 {
-    return mode < 7 ? kLiquidModeRows[mode].name : "?";
+    const auto i = static_cast<uint8_t>(mode);
+    return i < 7 ? kLiquidModeRows[i].name : "?";
 }
 
-glm::vec3 liquidModeColor(uint8_t mode)
+glm::vec3 liquidModeColor(LiquidMode mode)
 {
-    return mode < 7 ? kLiquidModeRows[mode].colour : glm::vec3(1.0f);
+    const auto i = static_cast<uint8_t>(mode);
+    return i < 7 ? kLiquidModeRows[i].colour : glm::vec3(1.0f);
 }
 
 ItemId liquidModeAmmo(uint8_t mode)

@@ -22,8 +22,8 @@ class World;
 enum class LiquidMode : uint8_t { Propulsion = 0, Repulsion, Conversion, Adhesion, Lubricant, Water, Lava };
 
 // Modes above 6 read as "?" and white.
-const char* liquidModeName(uint8_t mode);
-glm::vec3 liquidModeColor(uint8_t mode);
+const char* liquidModeName(LiquidMode mode);
+glm::vec3 liquidModeColor(LiquidMode mode);
 // The coat a blob of that mode writes; None for water, lava and unknown modes.
 GelKind gelOfLiquidMode(uint8_t mode);
 // The gels that need ammunition (propulsion, repulsion, lubricant): the item

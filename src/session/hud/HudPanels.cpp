@@ -550,12 +550,12 @@ void liquidGunPanel(HudRefs& s)
         loaded = std::max(mode == 5 ? gun.waterCharges : gun.lavaCharges, 0);
         carried = s.world.inventory.count(mode == 5 ? items::WaterBucket : items::LavaBucket);
     }
-    std::string name = liquidModeName(static_cast<uint8_t>(mode));
+    std::string name = liquidModeName(static_cast<LiquidMode>(mode));
     for (char& c : name)
         c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     const std::string ammo = liquidAmmoText(mode, s.world.player.mode == GameMode::Creative, loaded, carried);
     HudRenderer& hud = s.hud;
-    const glm::vec3 c = liquidModeColor(static_cast<uint8_t>(mode));
+    const glm::vec3 c = liquidModeColor(static_cast<LiquidMode>(mode));
     const float x = hud.width - 284, y = hud.height - 118;
     hudDigitalFrame(hud, x, y, 260, 48, {c.r, c.g, c.b, 0.9f}, {0.01f, 0.02f, 0.04f, 0.85f});
     hudSay(s, kPanelLiquidGun, x + 12, y + 6, 1.0f, {c.r, c.g, c.b, 1}, name + ammo);

@@ -549,7 +549,8 @@ std::vector<MobRenderer::LiquidBlobVisual> liquidGunBlobVisuals(const std::vecto
     std::vector<MobRenderer::LiquidBlobVisual> visuals;
     visuals.reserve(blobs.size());
     for (const GelBlob& b : blobs)
-        visuals.push_back({b.pos, b.vel, liquidModeColor(b.mode), b.radius, b.mode == 5 ? 1 : b.mode == 6 ? 2 : 0});
+        visuals.push_back({b.pos, b.vel, liquidModeColor(static_cast<LiquidMode>(b.mode)), b.radius,
+                           b.mode == 5 ? 1 : b.mode == 6 ? 2 : 0});
     return visuals;
 }
 

@@ -141,7 +141,7 @@ void renderWorldView(ViewRefs& s)
     // The chisel's carve box shows the group its next stroke takes.
     c.chiselGroupSize = s.play.use.chiselTip;
     // The liquid gun's model lights the lamp of its mode and shows the spray.
-    s.mobs.liquidGunColor = liquidModeColor(s.play.gunMode);
+    s.mobs.liquidGunColor = liquidModeColor(static_cast<LiquidMode>(s.play.gunMode));
     s.mobs.liquidGunSpraying = liquidGunSpraying(s.play.use, s.world.now);
     stepMono(s);
     viewTarget(s);

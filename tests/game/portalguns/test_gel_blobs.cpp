@@ -140,10 +140,10 @@ TEST_F(GelBlobFloor, PortalRoutingTurnsStopsAfterSixHopsAndSwallows)
 
 TEST(GelBlobModes, NamesColoursAndCoats)
 {
-    EXPECT_STREQ(liquidModeName(0), "PROPULSION GEL");
-    EXPECT_STREQ(liquidModeName(6), "LAVA");
-    EXPECT_STREQ(liquidModeName(7), "?");
-    EXPECT_EQ(liquidModeColor(9), glm::vec3(1.0f));
+    EXPECT_STREQ(liquidModeName(LiquidMode::Propulsion), "PROPULSION GEL");
+    EXPECT_STREQ(liquidModeName(LiquidMode::Lava), "LAVA");
+    EXPECT_STREQ(liquidModeName(static_cast<LiquidMode>(7)), "?");
+    EXPECT_EQ(liquidModeColor(static_cast<LiquidMode>(9)), glm::vec3(1.0f));
     EXPECT_EQ(gelOfLiquidMode(3), GelKind::Adhesion);
     EXPECT_EQ(gelOfLiquidMode(5), GelKind::None);
 }

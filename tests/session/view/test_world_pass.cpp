@@ -1030,7 +1030,7 @@ TEST(WorldPass, EveryLiquidGunBlobIsDrawnWithItsModesLook)
         EXPECT_EQ(drawn[i].position, blobs[i].pos) << c.what;
         EXPECT_EQ(drawn[i].velocity, blobs[i].vel) << c.what;
         EXPECT_EQ(drawn[i].radius, blobs[i].radius) << c.what;
-        EXPECT_EQ(drawn[i].color, liquidModeColor(blobs[i].mode)) << c.what;
+        EXPECT_EQ(drawn[i].color, liquidModeColor(static_cast<LiquidMode>(blobs[i].mode))) << c.what;
         EXPECT_EQ(drawn[i].kind, c.kind) << c.what;
     }
 }

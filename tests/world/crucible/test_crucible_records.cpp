@@ -707,8 +707,8 @@ TEST_F(GunRoom, EveryLiquidOnEveryFaceRecord)
 {
     std::string t;
     for (int m = 0; m <= 8; ++m)
-        t += "mode " + std::to_string(m) + " " + liquidModeName(static_cast<uint8_t>(m)) + " " +
-             v3(liquidModeColor(static_cast<uint8_t>(m))) + " gel " +
+        t += "mode " + std::to_string(m) + " " + liquidModeName(static_cast<LiquidMode>(m)) + " " +
+             v3(liquidModeColor(static_cast<LiquidMode>(m))) + " gel " +
              std::to_string(static_cast<int>(gelOfLiquidMode(static_cast<uint8_t>(m)))) + "\n";
     const glm::vec3 dirs[] = {{0, -1, 0}, {1, 0, 0}, {-1, 0, 0}, {0, 0, 1}, {0, 0, -1}, {0, 1, 0}, {0.6f, 0.3f, -0.74f}};
     // A router that sends whatever crosses x = 4 out at x = -4 turned half round, and one that swallows it.
