@@ -1,5 +1,7 @@
 #include "game/chambers/CrucibleSolver.h"
 
+#include "block/BlockId.h"
+
 #include <glm/geometric.hpp>
 
 #include <algorithm>
@@ -15,8 +17,8 @@ using crucible::ReachedCells;
 using crucible::Solver;
 
 constexpr int kSolveRounds = 12;
-constexpr uint16_t kDriverPanel = 399;
-constexpr uint16_t kDriverSludge = 95;
+constexpr BlockId kDriverPanel = BlockId::CruciblePanel;
+constexpr BlockId kDriverSludge = BlockId::Sludge;
 const glm::ivec3 kDriverUp{0, 1, 0};
 const glm::ivec3 kDriverFourDirs[4] = {{1, 0, 0}, {-1, 0, 0}, {0, 0, 1}, {0, 0, -1}};
 

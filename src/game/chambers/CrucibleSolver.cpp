@@ -13,12 +13,12 @@ namespace tevak2::crucible {
 
 namespace {
 
-constexpr uint16_t kSolverPanel = 399;
-constexpr uint16_t kSolverButton = 402;
-constexpr uint16_t kSolverDoor = 403;
-constexpr uint16_t kSolverSludge = 95;
+constexpr BlockId kSolverPanel = BlockId::CruciblePanel;
+constexpr BlockId kSolverButton = BlockId::CrucibleButton;
+constexpr BlockId kSolverDoor = BlockId::CrucibleDoor;
+constexpr BlockId kSolverSludge = BlockId::Sludge;
 constexpr uint16_t kSolverFirstGel = 409;
-constexpr uint16_t kSolverAdhesion = 412;
+constexpr BlockId kSolverAdhesion = BlockId::AdhesionGel;
 constexpr int32_t kZoneInGrill = 0x40000000;
 constexpr int kLongestFall = 20;
 constexpr uint8_t kCellOpen = 0, kCellSolid = 1, kCellDoor = 2;
@@ -72,7 +72,7 @@ Solver::Solver(const Chamber& c, const CrucibleBlockSource& source, bool device,
     : chamber(c), lo(c.lo), hi(c.hi), size(c.hi - c.lo + glm::ivec3(1)), haveDevice(device), rules(r)
 {
     const size_t cells = static_cast<size_t>(size.x) * static_cast<size_t>(size.y) * static_cast<size_t>(size.z);
-    blocks.assign(cells, 0);
+    blocks.assign(cells, BlockId::Air);
     gel.assign(cells, 0);
     adhesionFacing.assign(cells, 255);
     blocked.assign(cells, 0);
@@ -81,14 +81,14 @@ Solver::Solver(const Chamber& c, const CrucibleBlockSource& source, bool device,
             for (int x = lo.x; x <= hi.x; ++x) {
                 const glm::ivec3 p(x, y, z);
                 uint8_t state = 0;
-                const uint16_t b = source(p, state);
+                const uint16_t raw = source(p, state);
                 const auto i = static_cast<size_t>(index(p));
-                blocks[i] = b;
-                if (b < kSolverFirstGel || b > kSolverFirstGel + 4)
+                blocks[i] = static_cast<BlockId>(raw);
+                if (raw < kSolverFirstGel || raw > kSolverFirstGel + 4)
                     continue;
                 if ((state & 7) == 0)
-                    gel[i] = static_cast<uint8_t>(b - kSolverFirstGel + 1);
-                if (b == kSolverAdhesion) {
+                    gel[i] = static_cast<uint8_t>(raw - kSolverFirstGel + 1);
+                if (blocks[i] == kSolverAdhesion) {
                     adhesionFacing[i] = static_cast<uint8_t>(state & 7);
                     hasAdhesion = true;
                 }
@@ -111,10 +111,10 @@ Solver::Solver(const Chamber& c, const CrucibleBlockSource& source, bool device,
                         cellGrill[i] = 1;
                         break;
                     }
-                const uint16_t b = blocks[i];
+                const BlockId b = blocks[i];
                 if (b == kSolverDoor)
                     cellKind[i] = kCellDoor;
-                else if (b != kSolverButton && BlockRegistry::get(static_cast<BlockId>(b)).solid)
+                else if (b != kSolverButton && BlockRegistry::get(b).solid)
                     cellKind[i] = kCellSolid;
             }
     doorOpen.assign(c.doors.size(), 0);
@@ -127,15 +127,15 @@ Solver::Solver(const Chamber& c, const CrucibleBlockSource& source, bool device,
                     continue;
                 for (const glm::ivec3& d : kNeighbourSteps) {
                     const glm::ivec3 n = p + d;
-                    if (inside(n) && !BlockRegistry::get(static_cast<BlockId>(blockOf(n))).solid)
+                    if (inside(n) && !BlockRegistry::get(blockOf(n)).solid)
                         faces.push_back({p, d});
                 }
             }
 }
 
-uint16_t Solver::blockOf(const glm::ivec3& c) const
+BlockId Solver::blockOf(const glm::ivec3& c) const
 {
-    return inside(c) ? blocks[static_cast<size_t>(index(c))] : 0;
+    return inside(c) ? blocks[static_cast<size_t>(index(c))] : BlockId::Air;
 }
 
 bool Solver::inGrill(const glm::ivec3& c) const

@@ -16,6 +16,8 @@
 
 namespace tevak2 {
 
+enum class BlockId : uint16_t;
+
 struct CrucibleSolveRules {
     bool oldGrillRule = false;   // a cube may not travel by portal into another grill zone
     bool adhesionAsPaint = false; // no walking on coated walls and ceilings
@@ -62,7 +64,7 @@ public:
     {
         return ((c.y - lo.y) * size.z + (c.z - lo.z)) * size.x + (c.x - lo.x);
     }
-    uint16_t blockOf(const glm::ivec3& c) const;
+    BlockId blockOf(const glm::ivec3& c) const;
     bool inGrill(const glm::ivec3& c) const;
     // The first door whose box holds c, or -1.
     int doorOf(const glm::ivec3& c) const;
@@ -97,7 +99,7 @@ public:
 
     const Chamber& chamber;
     glm::ivec3 lo, hi, size;
-    std::vector<uint16_t> blocks;
+    std::vector<BlockId> blocks;
     std::vector<uint8_t> gel;
     std::vector<uint8_t> adhesionFacing;
     bool hasAdhesion = false;

@@ -726,6 +726,9 @@ TEST_F(SolverRuleMaps, PortalsBetweenFloorWallAndCeilingPanelsRecord)
     build(kPortalRooms[0]);
     Solver s(chamber, source(), true, {});
     crucible::ReachedCells one(s.blocks.size(), 0);
+    // Faces stand only on panel blocks, read back as the chamber's blocks.
+    for (const crucible::PanelFace& f : s.faces)
+        EXPECT_EQ(s.blockOf(f.cell), BlockId::CruciblePanel);
     for (const crucible::PanelFace& f : s.faces) {
         char head[96];
         std::snprintf(head, sizeof head, "face %d,%d,%d to %d,%d,%d fits %d%d seen from", f.cell.x, f.cell.y, f.cell.z,
