@@ -709,7 +709,7 @@ void Client::keepLeftWorldEdits()
         leftWorldAt_ = lastUpdateAt_;
     }
     const size_t before = pendingEdits_.size();
-    std::erase_if(pendingEdits_, [this](const PendingEdit& e) {
+    std::erase_if(pendingEdits_, [this](const ClientEdit& e) {
         return leftWorldAt_ < 0.0 || e.epoch != leftWorld_.epoch || e.dimension != leftWorld_.dimension;
     });
     if (const size_t lost = before - pendingEdits_.size(); lost != 0) {
@@ -723,12 +723,12 @@ void Client::expireLeftWorldEdits(double now)
     if (leftWorldAt_ < 0.0)
         return;
     if (now >= leftWorldAt_ && now - leftWorldAt_ <= kLeftWorldEditSeconds &&
-        std::any_of(pendingEdits_.begin(), pendingEdits_.end(), [this](const PendingEdit& e) {
+        std::any_of(pendingEdits_.begin(), pendingEdits_.end(), [this](const ClientEdit& e) {
             return e.epoch == leftWorld_.epoch && e.dimension == leftWorld_.dimension;
         }))
         return;
     const size_t before = pendingEdits_.size();
-    std::erase_if(pendingEdits_, [this](const PendingEdit& e) {
+    std::erase_if(pendingEdits_, [this](const ClientEdit& e) {
         return e.epoch == leftWorld_.epoch && e.dimension == leftWorld_.dimension;
     });
     if (const size_t lost = before - pendingEdits_.size(); lost != 0) {
@@ -749,7 +749,7 @@ void Client::writeInput(uint32_t epoch, uint8_t dim, const PlayerState& state, s
     w.u32(lastEditId_);
     w.u16(static_cast<uint16_t>(edits));
     for (size_t i = 0; i < edits; ++i) {
-        const PendingEdit& e = pendingEdits_[i];
+        const ClientEdit& e = pendingEdits_[i];
         w.u32(e.id);
         w.i32(e.x);
         w.i32(e.y);
@@ -802,7 +802,7 @@ void Client::sendProjectile(uint8_t kind, const glm::vec3& origin, const glm::ve
 void Client::requestEdit(int32_t x, int32_t y, int32_t z, uint16_t block, uint8_t state, uint16_t heldItem,
                          uint8_t gameMode)
 {
-    PendingEdit e;
+    ClientEdit e;
     e.id = nextEditId_++;
     e.epoch = cataclysm_.worldEpoch;
     e.dimension = cataclysm_.sourceDimension;

@@ -123,7 +123,7 @@ class Client {
     friend class ClientSnapshotTestAccess;
 
 public:
-    struct PendingEdit {
+    struct ClientEdit {
         uint32_t id = 0;
         uint32_t epoch = 0; // the world epoch it was made in
         uint8_t dimension = 0;
@@ -601,7 +601,7 @@ private:
     bool seedEditCursor_ = true;
     std::map<uint32_t, std::vector<EditRecord>> editPages_;
     uint32_t lastEditId_ = 0;
-    std::vector<PendingEdit> pendingEdits_;
+    std::vector<ClientEdit> pendingEdits_;
     uint32_t nextEditId_ = 1;
     // The world the last input spoke for and the state it gave, and the one
     // before it while edits made there wait for the host.

@@ -301,7 +301,7 @@ void Client::handleSnapshot(ByteReader& r)
     if (!worldBound(epoch, dim) || (snapshotTickFloor_ != 0 && !serialNewer(tick, snapshotTickFloor_)))
         return;
     ackedEditRequest_ = r.u32();
-    std::erase_if(pendingEdits_, [this](const PendingEdit& e) { return e.id <= ackedEditRequest_; });
+    std::erase_if(pendingEdits_, [this](const ClientEdit& e) { return e.id <= ackedEditRequest_; });
     const uint32_t head = r.u32();
     const uint32_t afterId = r.u32();
     const uint16_t count = r.u16();
