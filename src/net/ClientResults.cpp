@@ -148,20 +148,20 @@ void Client::handleAdminAction(ByteReader& r)
 void Client::handleGameplayResult(ByteReader& r)
 {
     GameplayResult g;
-    g.id = r.u32();
+    g.seq = r.u32();
     g.kind = r.u8();
     g.success = r.u8();
     g.consumeItem = r.u16();
     g.consumeCount = r.u16();
     g.entityNetId = r.u32();
-    if (g.id == 0 || g.kind > static_cast<uint8_t>(GameplayActionKind::LiquidParcel) || g.success > 1)
+    if (g.seq == 0 || g.kind > static_cast<uint8_t>(GameplayActionKind::LiquidParcel) || g.success > 1)
         return;
     const auto asked = std::find_if(pendingGameplay_.begin(), pendingGameplay_.end(),
-                                    [&g](const PendingGameplayRequest& p) { return p.requestId == g.id; });
+                                    [&g](const PendingGameplayRequest& p) { return p.requestId == g.seq; });
     if (asked == pendingGameplay_.end())
         return;
     g.consumeAnimal = asked->stack.caged;
-    std::erase_if(pendingGameplay_, [&g](const PendingGameplayRequest& p) { return p.requestId == g.id; });
+    std::erase_if(pendingGameplay_, [&g](const PendingGameplayRequest& p) { return p.requestId == g.seq; });
     gameplayResults_.push_back(g);
 }
 

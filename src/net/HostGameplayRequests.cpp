@@ -51,13 +51,13 @@ void Host::handleGameplayRequest(Conn& c, ByteReader& r, double now)
         // Answered, so the guest's game stops asking and keeps what it held.
         noteRefusedIntent(c, "gameplay request", malformed, now);
         GameplayResult refused;
-        refused.id = seq;
+        refused.seq = seq;
         refused.kind = kind;
         sendGameplayResult(c.playerId, refused);
         return;
     }
     if (seq == c.lastGameplaySeq) {
-        if (c.lastGameplayResult.id == seq)
+        if (c.lastGameplayResult.seq == seq)
             writeGameplayResult(c, c.lastGameplayResult);
         return;
     }
@@ -67,7 +67,7 @@ void Host::handleGameplayRequest(Conn& c, ByteReader& r, double now)
     c.lastGameplayResult = GameplayResult{};
     if (c.transitionCountdown != 0 || epoch != c.worldEpoch || dim != c.dimension) {
         GameplayResult refused;
-        refused.id = seq;
+        refused.seq = seq;
         refused.kind = kind;
         sendGameplayResult(c.playerId, refused);
         return;
@@ -110,7 +110,7 @@ void Host::sendGameplayResult(uint8_t client, const GameplayResult& result)
 void Host::writeGameplayResult(const Conn& c, const GameplayResult& result)
 {
     ByteWriter w = gamePacket(packet::GameplayResult);
-    w.u32(result.id);
+    w.u32(result.seq);
     w.u8(result.kind);
     w.u8(result.success);
     w.u16(result.consumeItem);

@@ -191,7 +191,7 @@ struct GameplayRequest {
 
 // The host's one answer to a gameplay request; the client removes the consumed items on success.
 struct GameplayResult {
-    uint32_t id = 0;
+    uint32_t seq = 0; // the request it answers
     uint8_t kind = 0;
     uint8_t success = 0;
     uint16_t consumeItem = 0xFFFF;

@@ -121,7 +121,7 @@ void hostAnswerRequests(net::Host& host, net::CataclysmSnapshot& snapshot, Inter
         if (req.kind != kInteropDropItem || req.dimension != kInteropJade || req.stack.id != items::Rubber || req.stack.count != 2)
             continue;
         net::GameplayResult result;
-        result.id = req.seq;
+        result.seq = req.seq;
         result.kind = kInteropDropItem;
         result.success = 1;
         result.consumeItem = 0xFFFF;

@@ -357,7 +357,7 @@ void testNetDeliveryConsistency()
     };
     auto answer = [&](const net::GameplayRequest& r) {
         net::GameplayResult result;
-        result.id = r.seq;
+        result.seq = r.seq;
         result.kind = r.kind;
         result.success = 1;
         result.consumeItem = r.stack.id;

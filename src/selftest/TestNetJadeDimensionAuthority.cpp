@@ -142,7 +142,7 @@ void testNetJadeDimensionAuthority()
                 break;
             }
             net::GameplayResult result;
-            result.id = r.seq;
+            result.seq = r.seq;
             result.kind = r.kind;
             result.success = 1;
             result.consumeItem = x.consumeItem;

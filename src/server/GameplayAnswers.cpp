@@ -192,7 +192,7 @@ const char* packRefusal(const net::GameplayRequest& r, const GameplayWorld& worl
 net::GameplayResult answerTo(const net::GameplayRequest& r)
 {
     net::GameplayResult out;
-    out.id = r.seq;
+    out.seq = r.seq;
     out.kind = r.kind;
     return out;
 }

@@ -252,7 +252,7 @@ TEST(HostEvents, GameplayRequestsAreCheckedCachedAndRefusedInAnotherWorld)
     const std::vector<GameplayRequest> queued = b.host.drainGameplayRequests();
     ASSERT_EQ(queued.size(), 1u);
     GameplayResult answer;
-    answer.id = 5;
+    answer.seq = 5;
     answer.success = 1;
     answer.entityNetId = 44;
     b.host.sendGameplayResult(1, answer);
@@ -312,7 +312,7 @@ TEST(HostEvents, TheHostCountsWhatItHandedAGuestLessWhatLeftThroughIt)
         b.input(g, eventGameplay(ask));
         b.host.drainGameplayRequests();
         GameplayResult r;
-        r.id = seq;
+        r.seq = seq;
         r.success = success;
         r.consumeItem = item;
         r.consumeCount = count;

@@ -123,7 +123,7 @@ TEST(GuestCrafts, ACraftMovesThePackOnlyAsTheRecipeAndItsStationAllow)
         r.stack.count = row.times;
         const char* why = nullptr;
         const net::GameplayResult out = answerGuestCraft(r, c, &why);
-        EXPECT_EQ(out.id, 7u);
+        EXPECT_EQ(out.seq, 7u);
         if (row.refusal != nullptr) {
             EXPECT_EQ(out.success, 0);
             EXPECT_EQ(why != nullptr ? std::string(why) : std::string(), row.refusal);
@@ -208,7 +208,7 @@ TEST(GuestCrafts, ATradeMovesThePackOnlyAtTheHostsOfferAndPrice)
         r.yaw = static_cast<float>(row.paid);
         const char* why = nullptr;
         const net::GameplayResult out = answerGuestTrade(r, t, &why);
-        EXPECT_EQ(out.id, 9u);
+        EXPECT_EQ(out.seq, 9u);
         EXPECT_EQ(out.entityNetId, row.row) << "the guest's game hears which row it was";
         if (row.refusal != nullptr) {
             EXPECT_EQ(out.success, 0);

@@ -148,7 +148,7 @@ TEST(GuestEntityRequests, MountAndDismount)
     for (const Row& row : rows) {
         const net::GameplayResult res = answerGameplayRequest(req(2, row.target), row.who, f.world);
         EXPECT_EQ(res.success != 0, row.ok) << row.what;
-        EXPECT_EQ(res.id, 40u) << row.what;
+        EXPECT_EQ(res.seq, 40u) << row.what;
         if (row.ok) {
             EXPECT_EQ(res.entityNetId, row.target) << row.what;
         }
@@ -1876,7 +1876,7 @@ TEST(ClientStepInbox, ADroppedCageTakesThatCageOnly)
         s.world.inventory.slot(0) = cagedCow(90);
         s.world.inventory.slot(1) = cagedCow(140);
         net::GameplayResult r;
-        r.id = 7;
+        r.seq = 7;
         r.kind = static_cast<uint8_t>(net::GameplayActionKind::DropItem);
         r.success = 1;
         r.consumeItem = items::AnimalCage;

@@ -431,7 +431,7 @@ TEST(GuestGameplay, DropsNeedAStackOfAHoldableItemNearTheSenderAndOtherKindsAreR
     for (const Row& row : rows) {
         const net::GameplayResult res = answerGameplayRequest(row.r, row.who, world);
         EXPECT_EQ(res.success != 0, row.ok) << row.what;
-        EXPECT_EQ(res.id, 9u);
+        EXPECT_EQ(res.seq, 9u);
         EXPECT_EQ(res.consumeCount, row.ok ? row.r.stack.count : 0) << row.what;
     }
     EXPECT_EQ(spawned, 2);
