@@ -61,7 +61,7 @@ void Host::handleGameplayRequest(Conn& c, ByteReader& r, double now)
             writeGameplayResult(c, c.lastGameplayResult);
         return;
     }
-    if (static_cast<int32_t>(seq - c.lastGameplaySeq) < 0 || gameplayRequests_.size() >= kMaxQueuedGameplay)
+    if (seq < c.lastGameplaySeq || gameplayRequests_.size() >= kMaxQueuedGameplay)
         return;
     c.lastGameplaySeq = seq;
     c.lastGameplayResult = GameplayResult{};

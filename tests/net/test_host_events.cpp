@@ -294,6 +294,15 @@ TEST(HostEvents, GameplayRequestsAreCheckedCachedAndRefusedInAnotherWorld)
         ASSERT_EQ(later.size(), 1u) << "kind " << int(kind);
         EXPECT_EQ(later[0].kind, kind);
     }
+
+    // Newer is larger, however far above the last: only a smaller sequence is stale.
+    ask.kind = 0;
+    ask.seq += 0x90000000u;
+    b.input(g, eventGameplay(ask));
+    EXPECT_EQ(b.host.drainGameplayRequests().size(), 1u) << "a larger sequence is a new request";
+    ask.seq = 100;
+    b.input(g, eventGameplay(ask));
+    EXPECT_TRUE(b.host.drainGameplayRequests().empty()) << "a smaller one is stale";
 }
 
 // The host's count of an item in a guest's pack is what its own hands gave
