@@ -362,7 +362,9 @@ void Client::resetChatSession()
     lastContainerUpdate_.clear();
     stackGrants_.clear();
     adminIds_.clear();
+    adminIdSet_.clear();
     grantIds_.clear();
+    grantIdSet_.clear();
     containerVersions_.clear();
     pollutionVersions_.clear();
     pollutionStates_.clear();

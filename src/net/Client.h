@@ -618,6 +618,7 @@ private:
 
     // The last 64 admin-action and grant ids applied, oldest first.
     std::deque<uint32_t> adminIds_, grantIds_;
+    std::unordered_set<uint32_t> adminIdSet_, grantIdSet_; // the ids of the queues above
     std::unordered_map<uint64_t, uint32_t> containerVersions_, pollutionVersions_;
     ArkProgression::State arkState_;
     std::vector<ArkDepositReceipt> arkReceipts_;

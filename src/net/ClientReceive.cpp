@@ -284,7 +284,9 @@ void Client::startNewSeat()
     reliableSeq_ = 0;
     reliableBuffer_.clear();
     adminIds_.clear();
+    adminIdSet_.clear();
     grantIds_.clear();
+    grantIdSet_.clear();
     if (!localSkin_.pixels.empty()) {
         skinUploadActive_ = true;
         skinFramesAcked_ = 0;

@@ -23,16 +23,15 @@ constexpr size_t kContainerHeadBytes = 21;
 constexpr uint16_t kMaxPollutionPoints = 3000;
 constexpr size_t kMaxQueuedReceipts = 32;
 
-bool idRemembered(const std::deque<uint32_t>& ids, uint32_t id)
-{
-    return std::find(ids.begin(), ids.end(), id) != ids.end();
-}
-
-void rememberId(std::deque<uint32_t>& ids, uint32_t id)
+// The queue keeps the arrival order that decides which id is forgotten; the set answers lookups.
+void rememberId(std::deque<uint32_t>& ids, std::unordered_set<uint32_t>& known, uint32_t id)
 {
     ids.push_back(id);
-    while (ids.size() > kRememberedIds)
+    known.insert(id);
+    while (ids.size() > kRememberedIds) {
+        known.erase(ids.front());
         ids.pop_front();
+    }
 }
 
 uint64_t stateKey(int32_t x, int32_t z, uint8_t dim)
@@ -139,9 +138,9 @@ void Client::handleAdminAction(ByteReader& r)
     a.aux = r.i32();
     // The host writes its third value as a whole number, like the two before it.
     a.param = r.i32();
-    if (a.id == 0 || a.kind > static_cast<uint8_t>(AdminActionKind::StoryRestore) || idRemembered(adminIds_, a.id))
+    if (a.id == 0 || a.kind > static_cast<uint8_t>(AdminActionKind::StoryRestore) || adminIdSet_.count(a.id) != 0)
         return;
-    rememberId(adminIds_, a.id);
+    rememberId(adminIds_, adminIdSet_, a.id);
     adminActions_.push_back(a);
 }
 
@@ -170,9 +169,9 @@ void Client::handleStackGrant(ByteReader& r)
     const uint32_t id = r.u32();
     ItemStack stack;
     if (id == 0 || !readItemStack(r, stack) || stack.count < 1 || stack.id == 0xFFFF || r.remaining() != 0 ||
-        idRemembered(grantIds_, id))
+        grantIdSet_.count(id) != 0)
         return;
-    rememberId(grantIds_, id);
+    rememberId(grantIds_, grantIdSet_, id);
     stackGrants_.push_back(stack);
 }
 
