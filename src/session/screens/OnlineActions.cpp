@@ -81,7 +81,7 @@ void commitNetworkSettings(ScreenRefs& s, const OnlineActionTexts& texts)
     s.onlinePage.storedNetwork = onlineNetworkChoice(s);
 }
 
-bool hostOnline(ScreenRefs& s, bool viaRelay, const OnlineActionTexts& texts)
+void hostOnline(ScreenRefs& s, bool viaRelay, const OnlineActionTexts& texts)
 {
     FrameState& f = s.frame;
     // Only this attempt's own steps speak for its failure, not a line left by
@@ -122,7 +122,7 @@ bool hostOnline(ScreenRefs& s, bool viaRelay, const OnlineActionTexts& texts)
         s.world.host.reset();
         if (f.onlineStatusText.empty())
             f.onlineStatusText = viaRelay ? "Relay address could not be resolved or reached" : "Could not start direct host";
-        return false;
+        return;
     }
     commitNetworkSettings(s, texts);
     s.settings.serverName = texts.serverName;
@@ -144,10 +144,9 @@ bool hostOnline(ScreenRefs& s, bool viaRelay, const OnlineActionTexts& texts)
         s.window->setCursorCaptured(true);
     // A world entered as any other: the mode's guide and bar start from its mode.
     switchGameMode(s.modeGuide, s.world.player.mode, true, s.world.args, s.settings, s.world.now);
-    return true;
 }
 
-bool joinByInvite(ScreenRefs& s, const OnlineActionTexts& texts)
+void joinByInvite(ScreenRefs& s, const OnlineActionTexts& texts)
 {
     FrameState& f = s.frame;
     s.cues.playConfirmCue();
@@ -161,7 +160,7 @@ bool joinByInvite(ScreenRefs& s, const OnlineActionTexts& texts)
         f.client.reset();
         s.onlinePage.joinFailed = s.world.args.screenshot.empty();
         f.onlineStatusText = relay.host.empty() ? "No self-hosted relay is configured" : "Invalid invite code";
-        return false;
+        return;
     }
     commitNetworkSettings(s, texts);
     s.settings.joinInvite = texts.invite;
@@ -172,7 +171,6 @@ bool joinByInvite(ScreenRefs& s, const OnlineActionTexts& texts)
     f.joinStartTime = s.world.now;
     f.menuEntryTime = s.world.now;
     f.gameState = GameState::Loading;
-    return true;
 }
 
 void checkFriendsOnline(ScreenRefs& s, const OnlineActionTexts& texts)

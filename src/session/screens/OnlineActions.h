@@ -41,10 +41,12 @@ RelayAddress splitRelayAddressCopy(std::string text);
 void makeHostedWorld(ScreenRefs& s, uint32_t seed);
 // Stores the relay (empty for the default relay) and the bind address, then saves.
 void commitNetworkSettings(ScreenRefs& s, const OnlineActionTexts& texts);
-// A fresh world hosted for others; true when the host started and play began.
-bool hostOnline(ScreenRefs& s, bool viaRelay, const OnlineActionTexts& texts);
-// True when the connection request went out and the join screen shows.
-bool joinByInvite(ScreenRefs& s, const OnlineActionTexts& texts);
+// A fresh world hosted for others; once the host started, play begins. A host
+// that did not start is dropped and the status line says why.
+void hostOnline(ScreenRefs& s, bool viaRelay, const OnlineActionTexts& texts);
+// Sends the connection request and shows the join screen; a refused invite is
+// told on the status line.
+void joinByInvite(ScreenRefs& s, const OnlineActionTexts& texts);
 // A fresh directory asks the relay which friends are online.
 void checkFriendsOnline(ScreenRefs& s, const OnlineActionTexts& texts);
 // The listing whose host account has this friend code: the page's own list

@@ -97,7 +97,7 @@ TEST(OnlineActions, AFailedHostStartSaysWhyOverAnEarlierStatus)
         texts.relay = c.relay;
         // A documentation address, never one of this machine's: binding it fails.
         texts.bindAddress = "192.0.2.1";
-        EXPECT_FALSE(hostOnline(screens, c.viaRelay, texts));
+        hostOnline(screens, c.viaRelay, texts);
         EXPECT_EQ(s.frame.onlineStatusText, c.status);
         EXPECT_FALSE(s.world.host);
     }
@@ -115,8 +115,8 @@ TEST(OnlineActions, ADirectHostAnnouncesItsAddressAndPort)
     const std::string port = std::to_string(s.settings.hostPort);
     OnlineActionTexts texts;
     texts.bindAddress = "127.0.0.1";
-    ASSERT_TRUE(hostOnline(screens, false, texts));
-    EXPECT_TRUE(s.world.host);
+    hostOnline(screens, false, texts);
+    ASSERT_TRUE(s.world.host);
     EXPECT_EQ(s.frame.gameState, GameState::Playing);
     ASSERT_FALSE(s.chat.lines.empty());
     const std::string& line = s.chat.lines.back().text;
@@ -177,7 +177,8 @@ TEST(OnlineActions, AHostedWorldStartsTheModeGuideFromThePlayersMode)
         s.modeGuide.actionBarUntil = 1.0e9;
         OnlineActionTexts texts;
         texts.bindAddress = "127.0.0.1";
-        ASSERT_TRUE(hostOnline(screens, false, texts));
+        hostOnline(screens, false, texts);
+        ASSERT_TRUE(s.world.host);
         EXPECT_EQ(s.modeGuide.guideMode, static_cast<int32_t>(GameMode::Survival));
         EXPECT_EQ(s.modeGuide.hudMode, static_cast<int32_t>(GameMode::Survival));
         EXPECT_EQ(s.modeGuide.open, hints);
