@@ -32,15 +32,10 @@ glm::vec3 feetOf(const CommandCtx& ctx)
     return ctx.player != nullptr ? ctx.player->pos : glm::vec3(0.0f);
 }
 
-// The item a word names that this context may hand out; ITEM_NONE otherwise.
-ItemId givableItem(const std::string& word, const CommandCtx& ctx)
+// Whether this context may hand out the item: developer-only ones need developer mode.
+bool givable(ItemId id, const CommandCtx& ctx)
 {
-    const ItemId id = ItemRegistry::byName(word);
-    if (id == ITEM_NONE)
-        return ITEM_NONE;
-    if (ItemRegistry::get(id).developerOnly && !ctx.developerMode)
-        return ITEM_NONE;
-    return id;
+    return !ItemRegistry::get(id).developerOnly || ctx.developerMode;
 }
 
 } // namespace
@@ -53,7 +48,8 @@ void cmdGive(const CommandWords& t, CommandCtx& ctx)
     }
     size_t at = 1;
     std::string targets;
-    ItemId item = givableItem(t[1], ctx);
+    // A word that names an item, even one this context may not hand out, is the item word.
+    ItemId item = ItemRegistry::byName(t[1]);
     if (item == ITEM_NONE) {
         if (t.size() < 3) {
             ctx.reply("unknown item: " + t[1]);
@@ -61,11 +57,11 @@ void cmdGive(const CommandWords& t, CommandCtx& ctx)
         }
         targets = t[1];
         at = 2;
-        item = givableItem(t[2], ctx);
-        if (item == ITEM_NONE) {
-            ctx.reply("unknown item: " + t[2]);
-            return;
-        }
+        item = ItemRegistry::byName(t[2]);
+    }
+    if (item == ITEM_NONE || !givable(item, ctx)) {
+        ctx.reply("unknown item: " + t[at]);
+        return;
     }
     int count = 1;
     if (t.size() > at + 1) {

@@ -351,6 +351,34 @@ TEST(CommandTable, GoodArgumentsAct)
     EXPECT_EQ(portal.out.back(), "Portal-anywhere disabled");
 }
 
+// A developer-only item is the item word of the line, refused as unknown outside developer mode.
+TEST(CommandTable, DeveloperOnlyItemsNeedDeveloperMode)
+{
+    CommandTable t;
+    const struct {
+        const char* line;
+        const char* reply;
+    } refused[] = {
+        {"/give wobble_toy", "unknown item: wobble_toy"},
+        {"/give wobble_toy 5", "unknown item: wobble_toy"},
+        {"/give @p wobble_toy 2", "unknown item: wobble_toy"},
+    };
+    for (const auto& r : refused) {
+        const std::vector<std::string> out = t.run(r.line);
+        ASSERT_EQ(out.size(), 1u) << r.line;
+        EXPECT_EQ(out[0], r.reply) << r.line;
+    }
+    EXPECT_TRUE(t.requests.empty());
+    EXPECT_EQ(t.inventory.count(items::WobbleToy), 0);
+
+    CommandCtx dev = t.context();
+    dev.developerMode = true;
+    Commands::run("/give wobble_toy 2", dev);
+    ASSERT_EQ(dev.out.size(), 1u);
+    EXPECT_EQ(dev.out[0], "Gave 2 wobble_toy");
+    EXPECT_EQ(t.inventory.count(items::WobbleToy), 2);
+}
+
 TEST(CommandTable, MissingHooksAndAuthorityAnswerUnavailable)
 {
     CommandTable t;
