@@ -84,7 +84,7 @@ glm::vec3 bodyCentre(const glm::vec3& feet, const glm::vec3& size) { return feet
 
 bool openingMatches(const PortalOpening& o, const Physics::PortalMotion& motion)
 {
-    return o.dim == motion.dimension && (o.world == 0 || o.world == static_cast<uint32_t>(motion.instance));
+    return o.dim == motion.dimension && (o.address == 0 || o.address == static_cast<uint32_t>(motion.instance));
 }
 
 // Makes the cells behind every opening the body is partly through passable
@@ -202,11 +202,11 @@ bool portalSubStep(const World& world, PortalMotion& motion, CarryHoles& holes, 
     const glm::vec3 farFeet = far.center - glm::vec3(0.0f, size.y * 0.5f, 0.0f);
     motion.crossings.push_back({pick.exit, farFeet});
 
-    if (exit.dim != motion.dimension || exit.world != entry.world) {
+    if (exit.dim != motion.dimension || exit.address != entry.address) {
         // The caller carries the body to the other world; it stays where the approach left it.
         motion.exit = pick.exit;
         motion.destinationDimension = exit.dim;
-        motion.destinationInstance = static_cast<int>(exit.world);
+        motion.destinationInstance = static_cast<int>(exit.address);
         motion.destinationPosition = farFeet;
         motion.destinationVelocity = far.vel;
         motion.destinationLook = far.look;

@@ -177,7 +177,7 @@ namespace tevak2 {
 
 bool portalsOverlap(const PortalOpening& a, const PortalOpening& b)
 {
-    if (!a.open || !b.open || a.dim != b.dim || a.world != b.world)
+    if (!a.open || !b.open || a.dim != b.dim || a.address != b.address)
         return false;
     const glm::vec3 d = b.center - a.center;
     if (std::abs(glm::dot(a.normal, b.normal)) < 0.999f || std::abs(glm::dot(d, a.normal)) > 0.08f)

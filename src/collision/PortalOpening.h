@@ -16,7 +16,7 @@ struct PortalOpening {
 
     uint8_t open = 0;                  // placed and usable
     int32_t dim = 0;                   // DimId of the world holding it
-    uint32_t world = 0;                // instance of a multi-instance world; 0 elsewhere (any instance)
+    uint32_t address = 0;              // instance of a multi-instance world; 0 elsewhere (any instance)
     glm::vec3 center{0.0f};
     glm::vec3 normal{0.0f, 0.0f, 1.0f}; // unit, out of the surface towards the entering side
     glm::vec3 up{0.0f, 1.0f, 0.0f};     // unit, along the long axis

@@ -893,7 +893,7 @@ bool Client::requestPortalTravel(const PortalOpening& from, const PortalOpening&
     t.prepared = prepared;
     t.preparationId = prepared ? portalPreparation_.id : 0;
     if (prepared) {
-        if (to.dim != from.dim || to.world != from.world) {
+        if (to.dim != from.dim || to.address != from.address) {
             clearWorldSnapshotState();
             cataclysm_.worldEpoch = cataclysm_.worldEpoch == 0xFFFFFFFFu ? 1 : cataclysm_.worldEpoch + 1;
             cataclysm_.sourceDimension = static_cast<uint8_t>(to.dim);
@@ -963,7 +963,7 @@ void Client::sendPortalPreparation()
 
 bool Client::portalPrepared(const PortalOpening& entry, const PortalOpening& exit) const
 {
-    if (entry.dim == exit.dim && entry.world == exit.world)
+    if (entry.dim == exit.dim && entry.address == exit.address)
         return true;
     return portalPreparation_.complete() &&
            samePortalPair(entry, exit, portalPreparation_.entry, portalPreparation_.exit);

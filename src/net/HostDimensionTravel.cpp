@@ -170,7 +170,7 @@ void Host::handleTravel(Conn& c, ByteReader& r, double now)
     }
     if (now - c.lastTravelTime < kTravelInterval)
         return;
-    if (mode == 1 && target == kPocketDim && !allowPocket(c, to.world, now))
+    if (mode == 1 && target == kPocketDim && !allowPocket(c, to.address, now))
         return;
     c.lastHeard = now;
     c.lastTravelTime = now;
@@ -183,7 +183,7 @@ void Host::handleTravel(Conn& c, ByteReader& r, double now)
         t.arrival = arrival;
         t.arrivalGiven = 1;
         t.pocketFlag = target == kPocketDim ? 1 : 0;
-        t.pocketAddress = to.world;
+        t.pocketAddress = to.address;
     }
     sendPacket(c.route, reply.data.data(), reply.data.size());
 }
@@ -196,7 +196,7 @@ void Host::handleImmediatePortalTravel(Conn& c, uint32_t id, uint8_t target, con
         sendPacket(c.route, stored->second.data(), stored->second.size());
         return;
     }
-    const bool sameWorld = from.dim == to.dim && from.world == to.world;
+    const bool sameWorld = from.dim == to.dim && from.address == to.address;
     const bool prepared = preparation != 0 && preparation == c.preparationId && !c.previewBytes.empty() &&
                           samePortalPair(from, to, c.preparationEntrance, c.preparationExit);
     const bool near = sameWorld && glm::distance(arrival, c.state.pos) <= kEntranceReach;

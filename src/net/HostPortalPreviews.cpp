@@ -43,7 +43,7 @@ void Host::handlePortalPreparation(Conn& c, ByteReader& r, double now)
     if (!(glm::distance(entrance.center, c.state.pos) <= kPreparationReach))
         return refusePortalPreparation(c, id, "an entrance out of its sight", now);
     // Another pocket within seconds of the last waits: the guest asks again.
-    if (exit.dim == kPreviewPocketDim && !allowPocket(c, exit.world, now))
+    if (exit.dim == kPreviewPocketDim && !allowPocket(c, exit.address, now))
         return;
     c.preparationId = id;
     c.preparationEpoch = epoch;

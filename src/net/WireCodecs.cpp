@@ -62,7 +62,7 @@ namespace {
 
 bool samePortalOpening(const PortalOpening& a, const PortalOpening& b)
 {
-    return a.open && b.open && a.dim == b.dim && a.world == b.world && a.center == b.center &&
+    return a.open && b.open && a.dim == b.dim && a.address == b.address && a.center == b.center &&
            a.normal == b.normal && a.right == b.right && a.up == b.up && a.anchorEntity == b.anchorEntity;
 }
 
@@ -115,7 +115,7 @@ void writePortalOpening(ByteWriter& w, const PortalOpening& o)
     if (!o.open)
         return;
     w.u32(static_cast<uint32_t>(o.dim));
-    w.u32(o.world);
+    w.u32(o.address);
     writeVec3(w, o.center);
     writeVec3(w, o.normal);
     writeVec3(w, o.right);
@@ -150,7 +150,7 @@ bool readPortalOpening(ByteReader& r, PortalOpening& o)
         return false;
     o.open = 1;
     o.dim = static_cast<int32_t>(r.u32());
-    o.world = r.u32();
+    o.address = r.u32();
     o.center = readVec3(r);
     o.normal = readVec3(r);
     o.right = readVec3(r);

@@ -265,7 +265,7 @@ bool splatOnOpenPortal(const GelSplat& splat, const std::array<PortalPair, 9>& p
     const glm::vec3 centre = glm::vec3(splat.cell) + glm::vec3(0.5f) + glm::vec3(gelDir(face)) * 0.5f;
     for (const PortalPair& pair : pairs)
         for (const PortalOpening& o : pair.p) {
-            if (!o.open || o.dim != static_cast<int32_t>(dim) || o.world != instance)
+            if (!o.open || o.dim != static_cast<int32_t>(dim) || o.address != instance)
                 continue;
             if (std::abs(glm::dot(centre - o.center, o.normal)) < 0.3f && portalContains(o, centre, 0.15f))
                 return true;

@@ -343,7 +343,7 @@ bool placeFixedOpening(ActiveWorldRefs& r, const World& world, const crucible::F
     if (r.layout.placePortal(out, kWing, f.wall, f.normal, centre, -n, surface, glm::vec3(0.0f, 1.0f, 0.0f),
                              PortalPlacementMode::BlockSnap) != PortalPlacement::Placed)
         return false;
-    out.world = r.instance ? r.instance() : 0u;
+    out.address = r.instance ? r.instance() : 0u;
     return true;
 }
 

@@ -64,10 +64,10 @@ void rekeyRunOpenings(LevelData& l, uint32_t from, uint32_t to)
 {
     for (PortalPair& pair : l.portals.gun)
         for (PortalOpening& o : pair.p) {
-            if (o.dim != kDungeon || o.world == 0)
+            if (o.dim != kDungeon || o.address == 0)
                 continue;
-            if (o.world == from)
-                o.world = to;
+            if (o.address == from)
+                o.address = to;
             else
                 o = PortalOpening{};
         }

@@ -73,10 +73,10 @@ bool approveRemoteCrossing(WorldSession& w, const GuestRequestReach& reach, uint
         return true;
     if (!openingInPocket(a))
         w.hostState.travel.pocketReturns[player] = JorvReturn{static_cast<uint8_t>(a.dim), a.center};
-    const auto pocket = w.hostState.previews.hostPockets.find(b.world);
+    const auto pocket = w.hostState.previews.hostPockets.find(b.address);
     if (pocket != w.hostState.previews.hostPockets.end())
         w.hostPlayers.pockets[player] = pocket->second;
-    w.host->setClientDungeonGroup(player, b.world);
+    w.host->setClientDungeonGroup(player, b.address);
     return true;
 }
 
@@ -84,7 +84,7 @@ bool namedByPreview(const HostPreviewState& st, uint32_t address)
 {
     for (const auto& [guest, pair] : st.previews)
         for (const PortalOpening* o : {&pair.first, &pair.second})
-            if (openingInPocket(*o) && o->world == address)
+            if (openingInPocket(*o) && o->address == address)
                 return true;
     return false;
 }
@@ -123,9 +123,9 @@ Dimension* dimensionForPreparation(WorldSession& w, const GuestRequestReach& rea
         return nullptr;
     if (!openingInPocket(o))
         return getOrCreateDimension(w, static_cast<DimId>(o.dim), true);
-    if (Dimension* known = pocketNamed(w, o.world))
+    if (Dimension* known = pocketNamed(w, o.address))
         return known;
-    return makeHostPocket(w, reach, o.world);
+    return makeHostPocket(w, reach, o.address);
 }
 
 void stepHostPreviews(WorldSession& w, const GuestRequestReach& reach)

@@ -158,7 +158,7 @@ void openJorvHomePortal(WorldSession& w, JorvPortalShot& shot, const glm::vec3& 
     PortalOpening& o = shot.opening;
     o.open = 1;
     o.dim = static_cast<int32_t>(DimId::JorvPocket);
-    o.world = address;
+    o.address = address;
     o.center = arrival + glm::vec3(0.0f, 1.1f, 4.0f);
     o.normal = glm::vec3(0.0f, 0.0f, -1.0f);
     o.up = glm::vec3(0.0f, 1.0f, 0.0f);

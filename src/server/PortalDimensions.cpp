@@ -39,7 +39,7 @@ bool anyOpeningInto(const PortalPairs& pairs, uint32_t address)
 {
     for (const PortalPair& pair : pairs)
         for (const PortalOpening& o : pair.p)
-            if (o.open && o.dim == static_cast<int32_t>(DimId::JorvPocket) && o.world == address)
+            if (o.open && o.dim == static_cast<int32_t>(DimId::JorvPocket) && o.address == address)
                 return true;
     return false;
 }
@@ -82,9 +82,9 @@ Dimension* dimensionForOpening(const DimensionTable& t, const PortalOpening& o)
     if (!o.open || o.dim < 0 || o.dim >= kDimCount)
         return nullptr;
     if (o.dim == static_cast<int32_t>(DimId::JorvPocket))
-        return pocketWithAddress(t, o.world);
+        return pocketWithAddress(t, o.address);
     if (o.dim == static_cast<int32_t>(DimId::Dungeon)) {
-        const bool run = t.runs.dungeonRun && t.runs.dungeonGroup != 0 && t.runs.dungeonGroup == o.world;
+        const bool run = t.runs.dungeonRun && t.runs.dungeonGroup != 0 && t.runs.dungeonGroup == o.address;
         return run ? t.runs.dungeonRun.get() : nullptr;
     }
     return t.slots[static_cast<size_t>(o.dim)].get();
@@ -92,7 +92,7 @@ Dimension* dimensionForOpening(const DimensionTable& t, const PortalOpening& o)
 
 bool openingInDimension(const PortalOpening& o, const Dimension& d, const DimensionRuns& runs)
 {
-    return o.open && o.dim == static_cast<int32_t>(d.id) && o.world == dimensionInstanceId(runs, d);
+    return o.open && o.dim == static_cast<int32_t>(d.id) && o.address == dimensionInstanceId(runs, d);
 }
 
 bool openingChunkLoaded(const DimensionTable& t, const PortalOpening& o)
@@ -167,7 +167,7 @@ bool routeFluidThroughPortals(const DimensionTable& t, const PortalPairs& pairs,
         for (int k = 0; k < 2; ++k) {
             const PortalOpening& in = pair.p[k];
             const PortalOpening& out = pair.p[1 - k];
-            if (in.dim != hereId || in.world != instance)
+            if (in.dim != hereId || in.address != instance)
                 continue;
             Dimension* far = dimensionForOpening(t, out);
             if (far == nullptr || !far->fluid || !chunkInFrontLoaded(*far, out))
@@ -247,7 +247,7 @@ Dimension* loadedBehind(DimensionTable& t, const PortalOpening& o)
     if (!o.open || o.dim < 0 || o.dim >= kDimCount || o.dim == static_cast<int32_t>(DimId::Dungeon))
         return nullptr;
     if (o.dim == static_cast<int32_t>(DimId::JorvPocket)) {
-        const auto it = t.runs.pockets.find(o.world);
+        const auto it = t.runs.pockets.find(o.address);
         return it != t.runs.pockets.end() ? it->second.get() : nullptr;
     }
     return t.slots[static_cast<size_t>(o.dim)].get();
@@ -275,8 +275,8 @@ PortalAnchors keepPortalDimensionsLoaded(DimensionTable& t, const PortalPairs& p
                 continue;
             Dimension* d = nullptr;
             if (o.dim == static_cast<int32_t>(DimId::JorvPocket)) {
-                if (o.world != 0)
-                    d = ensurePocket(t, o.world, hooks);
+                if (o.address != 0)
+                    d = ensurePocket(t, o.address, hooks);
             } else if (o.dim == static_cast<int32_t>(DimId::Dungeon)) {
                 d = dimensionForOpening(t, o); // dungeon worlds belong to their runs
             } else {

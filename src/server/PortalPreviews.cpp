@@ -103,7 +103,7 @@ std::vector<uint8_t> buildPreviewPayload(const std::function<const Dimension*(co
                 return {};
             const std::vector<uint8_t> bytes = serializeChunk(*c);
             w.u8(static_cast<uint8_t>(o->dim));
-            w.u32(o->world);
+            w.u32(o->address);
             w.i32(pos.x);
             w.i32(pos.z);
             w.u32(static_cast<uint32_t>(bytes.size()));
@@ -130,7 +130,7 @@ bool stagePreviewPayload(const DimensionTable& t, const PortalOpening& first, co
         const ChunkPos pos{r.i32(), r.i32()};
         const uint32_t length = r.u32();
         const ChunkPos centre = chunkOfCentre(o);
-        if (static_cast<int32_t>(dim) != o.dim || instance != o.world)
+        if (static_cast<int32_t>(dim) != o.dim || instance != o.address)
             return false;
         if (std::abs(static_cast<int64_t>(pos.x) - centre.x) > 1 || std::abs(static_cast<int64_t>(pos.z) - centre.z) > 1)
             return false;

@@ -294,7 +294,7 @@ int32_t placeFixture(Session& s, net::Client& c, const Dimension& d, double now)
     }
     for (int side = 0; side < 2; ++side) {
         checkOpening(s, side).openT = 1.0f;
-        checkOpening(s, side).world = dimensionInstanceId(s.world.dimensionRuns, d);
+        checkOpening(s, side).address = dimensionInstanceId(s.world.dimensionRuns, d);
     }
     s.world.inventory.slot(0) = ItemStack(items::PortalGun, 1);
     s.world.inventory.selected = 0;
@@ -409,7 +409,7 @@ void settleFarOpening(Session& s, PortalOpening& o)
                         PortalPlacementMode::Free) != PortalPlacement::Placed)
             return;
         placed.openT = 1.0f;
-        placed.world = dimensionInstanceId(s.world.dimensionRuns, *far);
+        placed.address = dimensionInstanceId(s.world.dimensionRuns, *far);
         o = placed;
         refreshPortalLinks(s);
         return;
@@ -460,7 +460,7 @@ int32_t approach(Session& s, net::Client& c, Dimension& d, double now)
     TravelRefs travel = travelRefs(s);
     applyPortalCrossing(travel);
     const Dimension* now_ = currentDimension(s.world);
-    const bool sameWorld = entry.dim == static_cast<int32_t>(s.world.activeDim) && entry.world == exit.world;
+    const bool sameWorld = entry.dim == static_cast<int32_t>(s.world.activeDim) && entry.address == exit.address;
     const bool loading = s.frame.gameState == GameState::Loading;
     const bool passed = crossed && static_cast<int32_t>(s.world.activeDim) == exit.dim && !loading &&
                         (sameWorld || terrainAwaited(s, c)) && glm::dot(p.vel, exit.normal) >= 11.9f &&

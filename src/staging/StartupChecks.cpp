@@ -179,7 +179,7 @@ void placeCheckOpening(Session& s, int colour, const glm::ivec3& cell, const glm
     }
     made.openT = 1.0f;
     // As a shot would: an opening in a pocket or a dungeon run belongs to that instance.
-    made.world = dimensionInstanceId(s.world.dimensionRuns, d);
+    made.address = dimensionInstanceId(s.world.dimensionRuns, d);
     stagedOpening(s, colour) = made;
 }
 

@@ -784,7 +784,7 @@ TEST(StorageEdges, OpeningsOverlapOnlyOnOnePlaneWithinTheirRectangles)
         {"same", [](PortalOpening&) {}, true},
         {"closed", [](PortalOpening& b) { b.open = 0; }, false},
         {"other world", [](PortalOpening& b) { b.dim = 1; }, false},
-        {"other instance", [](PortalOpening& b) { b.world = 3; }, false},
+        {"other instance", [](PortalOpening& b) { b.address = 3; }, false},
         {"facing back", [](PortalOpening& b) { b.normal = {0, 0, -1}; b.right = {-1, 0, 0}; }, true},
         {"across", [](PortalOpening& b) { b.normal = {1, 0, 0}; b.right = {0, 0, -1}; }, false},
         {"a little out", [](PortalOpening& b) { b.center.z += 0.07f; }, true},

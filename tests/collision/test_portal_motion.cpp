@@ -323,15 +323,15 @@ TEST_F(PortalWalk, CrossingIntoAnotherDimensionEndsTheMove)
 TEST_F(PortalWalk, InstanceTagsChooseOpeningsAndEndTheMove)
 {
     motion.instance = 3;
-    pairs[0].p[0].world = 5;
+    pairs[0].p[0].address = 5;
     glm::vec3 feet(0.5f, 64.1f, 1.0f);
     glm::vec3 vel(0.0f, 0.0f, -5.0f);
     walk(feet, vel, {0.0f, 0.0f, -2.0f});
     EXPECT_EQ(motion.exit, -1);
     EXPECT_TRUE(motion.crossings.empty());
 
-    pairs[0].p[0].world = 3;
-    pairs[0].p[1].world = 4;
+    pairs[0].p[0].address = 3;
+    pairs[0].p[1].address = 4;
     feet = {0.5f, 64.1f, 1.0f};
     const MoveResult r = walk(feet, vel, {0.0f, -0.2f, -2.0f});
     EXPECT_FALSE(r.onGround || r.hitX || r.hitY || r.hitZ);

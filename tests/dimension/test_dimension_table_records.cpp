@@ -57,7 +57,7 @@ PortalOpening openingAt(int32_t dim, glm::vec3 centre, uint32_t address, glm::ve
     PortalOpening o;
     o.open = 1;
     o.dim = dim;
-    o.world = address;
+    o.address = address;
     o.center = centre;
     o.normal = normal;
     o.up = glm::vec3(0.0f, 1.0f, 0.0f);

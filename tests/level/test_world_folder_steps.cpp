@@ -723,7 +723,7 @@ TEST(WorldSaveSteps, EveryOpenRunKeepsItsFluidsAndAResumedRunGetsBackOnlyItsOwn)
         PortalOpening& away = h.portalGun.pairs[3].p[1];
         away.open = 1;
         away.dim = static_cast<int32_t>(DimId::Dungeon);
-        away.world = runs[here == 0 ? 1 : 0].runId;
+        away.address = runs[here == 0 ? 1 : 0].runId;
         away.center = {0.5f, 62.7f, 20.0f};
         away.cellLow = {0, 61, 20};
         away.cellHigh = {0, 63, 20};
@@ -735,7 +735,7 @@ TEST(WorldSaveSteps, EveryOpenRunKeepsItsFluidsAndAResumedRunGetsBackOnlyItsOwn)
             PortalOpening& inside = h.portalGun.pairs[2].p[0];
             inside.open = 1;
             inside.dim = static_cast<int32_t>(DimId::Dungeon);
-            inside.world = runs[here].runId;
+            inside.address = runs[here].runId;
             inside.center = {0.5f, 62.7f, 10.0f};
             inside.cellLow = {0, 61, 10};
             inside.cellHigh = {0, 63, 10};
@@ -763,7 +763,7 @@ TEST(WorldSaveSteps, EveryOpenRunKeepsItsFluidsAndAResumedRunGetsBackOnlyItsOwn)
             EXPECT_EQ(wired[0].second, std::vector<glm::vec3>{water[here]});
             EXPECT_EQ(runParcels(back.level, again), std::vector<glm::vec3>{water[here]});
             EXPECT_EQ(runCells(back.level, again), std::vector<glm::ivec3>{waiting[here]});
-            EXPECT_EQ(back.portalGun.pairs[2].p[0].world, again) << "the opening stays in the reopened run";
+            EXPECT_EQ(back.portalGun.pairs[2].p[0].address, again) << "the opening stays in the reopened run";
         } else {
             EXPECT_TRUE(wired.empty());
         }

@@ -35,7 +35,7 @@ PortalOpening requestOpening(int32_t dim, glm::vec3 center, uint32_t world = 0)
     PortalOpening o;
     o.open = 1;
     o.dim = dim;
-    o.world = world;
+    o.address = world;
     o.center = center;
     o.normal = {0.0f, 0.0f, 1.0f};
     o.right = {1.0f, 0.0f, 0.0f};

@@ -19,7 +19,7 @@ std::vector<uint8_t> portalTrip(uint32_t id, uint8_t target, uint32_t address, c
     from.dim = 0;
     from.center = here + glm::vec3(1.0f, 0.0f, 0.0f);
     to.dim = target;
-    to.world = address;
+    to.address = address;
     to.center = {20.0f, 70.0f, 20.0f};
     ByteWriter w = gamePacket(packet::Travel);
     w.u32(1);

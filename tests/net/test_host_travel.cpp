@@ -50,7 +50,7 @@ PortalOpening travelOpening(int dim, const glm::vec3& centre, uint32_t address =
     PortalOpening o;
     o.open = 1;
     o.dim = dim;
-    o.world = address;
+    o.address = address;
     o.center = centre;
     return o;
 }

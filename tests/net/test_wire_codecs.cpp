@@ -59,7 +59,7 @@ TEST(WireCodecs, PortalOpeningsRoundTripAtTheirWireSize)
     PortalOpening o;
     o.open = 1;
     o.dim = 3;
-    o.world = 9;
+    o.address = 9;
     o.center = {1.5f, 70.0f, -2.5f};
     o.supportCount = 3;
     o.supports[0] = {1, 69, -3};

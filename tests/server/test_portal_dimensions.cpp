@@ -34,7 +34,7 @@ PortalOpening openingAt(DimId dim, glm::vec3 centre, uint32_t address = 0)
     PortalOpening o;
     o.open = 1;
     o.dim = static_cast<int32_t>(dim);
-    o.world = address;
+    o.address = address;
     o.center = centre;
     o.normal = glm::vec3(0.0f, 0.0f, 1.0f);
     return o;
@@ -236,7 +236,7 @@ TEST(PortalDimensions, FluidEntersInFrontOfAnOpening)
     carried.p[1].anchorEntity = 3;
     EXPECT_EQ(portalFluidEntrance(carried, 0, {4, 71, 2}, 0), -1) << "openings on entities pass no fluid";
     PortalPair pocket = pair;
-    pocket.p[0].world = 7;
+    pocket.p[0].address = 7;
     EXPECT_EQ(portalFluidEntrance(pocket, 0, {4, 71, 2}, 8), -1) << "another pocket";
     EXPECT_EQ(portalFluidEntrance(pocket, 0, {4, 71, 2}, 7), 0);
 

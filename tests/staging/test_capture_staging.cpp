@@ -373,8 +373,8 @@ TEST(StartupChecks, APortalChamberInAPocketOpensItsPortalsThere)
     ASSERT_TRUE(pair.linked());
     for (const PortalOpening& o : pair.p) {
         EXPECT_EQ(o.dim, static_cast<int32_t>(DimId::JorvPocket));
-        EXPECT_EQ(o.world, dimensionInstanceId(s.world.dimensionRuns, *pocket));
-        EXPECT_EQ(o.world, 4242u);
+        EXPECT_EQ(o.address, dimensionInstanceId(s.world.dimensionRuns, *pocket));
+        EXPECT_EQ(o.address, 4242u);
     }
     s.world.dimensionRuns.pocket = nullptr;
 }

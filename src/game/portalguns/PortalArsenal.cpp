@@ -44,7 +44,7 @@ void writePortalOpeningRecord(ByteWriter& w, const PortalOpening& o)
     if (!o.open)
         return;
     w.i32(o.dim);
-    w.u32(o.world);
+    w.u32(o.address);
     writeArsenalVec3(w, o.center);
     writeArsenalVec3(w, o.normal);
     writeArsenalVec3(w, o.up);
@@ -73,7 +73,7 @@ bool readPortalOpeningRecord(ByteReader& r, PortalOpening& o)
         return false;
     o.open = 1;
     o.dim = r.i32();
-    o.world = r.u32();
+    o.address = r.u32();
     o.center = readArsenalVec3(r);
     o.normal = readArsenalVec3(r);
     o.up = readArsenalVec3(r);

@@ -30,7 +30,7 @@ int portalFluidEntrance(const PortalPair& pair, int32_t dim, const glm::ivec3& c
     const glm::vec3 p = glm::vec3(cell) + glm::vec3(0.5f);
     for (int k = 0; k < 2; ++k) {
         const PortalOpening& o = pair.p[k];
-        if (o.dim != dim || (o.world != 0 && o.world != address))
+        if (o.dim != dim || (o.address != 0 && o.address != address))
             continue;
         const float b = glm::dot(p - o.center, o.normal);
         const float h = absSum(o.normal) * 0.5f + 0.001f;

@@ -208,7 +208,7 @@ CarriedHold carriedHoldPoint(const World& world, const std::array<PortalPair, 9>
 {
     const glm::vec3 end = eye + dir * distance;
     for (const PortalPair& pair : pairs) {
-        if (!pair.linked() || pair.p[0].dim != dim || pair.p[1].dim != dim || pair.p[0].world != pair.p[1].world)
+        if (!pair.linked() || pair.p[0].dim != dim || pair.p[1].dim != dim || pair.p[0].address != pair.p[1].address)
             continue;
         for (int k = 0; k < 2; ++k) {
             float t = 0.0f;

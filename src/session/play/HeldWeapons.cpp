@@ -211,7 +211,7 @@ void followAttachedPortals(std::array<PortalPair, 9>& pairs, const std::vector<P
     constexpr float kFindReach = 0.15f;
     for (PortalPair& pair : pairs)
         for (PortalOpening& o : pair.p) {
-            if (!o.open || (o.anchorEntity == 0 && !o.anchorPending) || o.dim != dim || o.world != group)
+            if (!o.open || (o.anchorEntity == 0 && !o.anchorPending) || o.dim != dim || o.address != group)
                 continue;
             const PortalProp* prop = nullptr;
             if (o.anchorPending) {

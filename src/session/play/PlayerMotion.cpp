@@ -292,7 +292,7 @@ bool openingUsable(const PortalOpening& o, const Dimension& here, const Dimensio
     if (o.dim == static_cast<int32_t>(here.id))
         return here.id == DimId::JorvPocket;
     if (o.dim == static_cast<int32_t>(DimId::Dungeon))
-        return runs.dungeonGroup != 0 && o.world == runs.dungeonGroup;
+        return runs.dungeonGroup != 0 && o.address == runs.dungeonGroup;
     return true;
 }
 

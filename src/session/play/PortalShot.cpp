@@ -130,7 +130,7 @@ void firePortalShot(PlayRefs& s, PortalColor side)
     }
     const uint32_t address =
         dim == DimId::Dungeon || dim == DimId::JorvPocket ? dimensionInstanceId(s.world.dimensionRuns, *d) : 0u;
-    placed.world = address;
+    placed.address = address;
 
     const int slot = s.world.inventory.selectedHotbar();
     PortalPair& pair = s.world.portalGun.pairs[static_cast<size_t>(((slot % 9) + 9) % 9)];
@@ -149,7 +149,7 @@ void firePortalShot(PlayRefs& s, PortalColor side)
         s.world.level.journalSignals |= kSignalChamberPortal;
     // The old opening goes: a body standing inside it is stepped out of the wall.
     const glm::vec3 bodyCentre = s.world.player.pos + glm::vec3(0.0f, s.world.player.size.y * 0.5f, 0.0f);
-    if (target.open && target.dim == static_cast<int32_t>(dim) && target.world == address &&
+    if (target.open && target.dim == static_cast<int32_t>(dim) && target.address == address &&
         portalSwallowed(target, bodyCentre)) {
         const float push = std::max(s.world.player.size.x, s.world.player.size.z) * 0.5f -
                            glm::dot(bodyCentre - target.center, target.normal) + 0.06f;

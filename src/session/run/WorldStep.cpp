@@ -214,7 +214,7 @@ void portalSounds(Session& s, Dimension& d)
     const uint32_t instance = dimensionInstanceId(s.world.dimensionRuns, d);
     for (const PortalPair& pair : s.world.portalGun.pairs) {
         for (const PortalOpening& o : pair.p) {
-            if (!o.open || o.dim != static_cast<int32_t>(d.id) || (o.world != 0 && o.world != instance))
+            if (!o.open || o.dim != static_cast<int32_t>(d.id) || (o.address != 0 && o.address != instance))
                 continue;
             frame.sources.push_back({PortalHum::Crucible, o.center + o.normal * 0.2f, pair.linked() ? 1.0f : 0.6f});
         }

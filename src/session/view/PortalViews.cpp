@@ -35,7 +35,7 @@ constexpr float kPeekReach = 2.5f;
 // an opening of one pocket or dungeon run never shows in another.
 bool liveHere(const PortalOpening& o, int32_t dim, uint32_t instance)
 {
-    return o.open && o.dim == dim && o.world == instance;
+    return o.open && o.dim == dim && o.address == instance;
 }
 
 const PortalOpening& partnerOf(const std::array<PortalPair, 9>& pairs, int32_t index)

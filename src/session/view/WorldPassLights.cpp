@@ -117,7 +117,7 @@ void portalLights(WorldPassContext& ctx, WorldPassFrame& f)
     for (const PortalPair& pair : ctx.portalGun->pairs) {
         for (int side = 0; side < 2; ++side) {
             const PortalOpening& o = pair.p[side];
-            if (!o.open || o.dim != id || o.world != instance)
+            if (!o.open || o.dim != id || o.address != instance)
                 continue;
             f.lights.add(o.center + o.normal * 0.55f, 9.5f, kColours[side], o.openT * 0.85f, 40.0f);
         }

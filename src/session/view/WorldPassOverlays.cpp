@@ -261,7 +261,7 @@ void drawPortalSurfaces(WorldPassContext& ctx, const WorldPassFrame& f)
             for (int colour = 0; colour < 2; ++colour) {
                 const PortalOpening& o = gun->pairs[static_cast<size_t>(k)].p[colour];
                 const int index = 2 * k + colour;
-                if (!o.open || o.dim != renderDim || o.world != instance)
+                if (!o.open || o.dim != renderDim || o.address != instance)
                     continue;
                 if (f.overrideActive && index == ctx.override->portalIndex)
                     continue;

@@ -62,7 +62,7 @@ TEST(JoinedPocketFiles, APocketAGuestsPortalLeadsIntoIsNeverWrittenNorReadFromIt
     PortalOpening& far = pair.p[1];
     far.open = 1;
     far.dim = static_cast<int32_t>(DimId::JorvPocket);
-    far.world = kAddress;
+    far.address = kAddress;
     far.center = glm::vec3(8.5f, 90.0f, 8.5f);
     far.normal = glm::vec3(0.0f, 0.0f, 1.0f);
     far.up = glm::vec3(0.0f, 1.0f, 0.0f);

@@ -1082,7 +1082,7 @@ TEST(PlayerMotionRules, OnlyPairsThatLeadSomewhereAreWalkedThrough)
         PortalOpening o;
         o.open = 1;
         o.dim = static_cast<int32_t>(dim);
-        o.world = address;
+        o.address = address;
         return o;
     };
     struct Row {

@@ -407,7 +407,7 @@ PortalOpening openingAt(int32_t dim, glm::vec3 center, uint32_t world = 0)
     PortalOpening o;
     o.open = 1;
     o.dim = dim;
-    o.world = world;
+    o.address = world;
     o.center = center;
     o.normal = {0.0f, 0.0f, 1.0f};
     o.right = {1.0f, 0.0f, 0.0f};
@@ -821,7 +821,7 @@ TEST(JorvCrossingWhole, AWalkHomeThroughThePocketsDoor)
         const PortalOpening& o = s->play.jorvShot.opening;
         EXPECT_EQ(o.open, 1);
         EXPECT_EQ(o.dim, static_cast<int32_t>(DimId::JorvPocket));
-        EXPECT_EQ(o.world, 7u);
+        EXPECT_EQ(o.address, 7u);
         EXPECT_FLOAT_EQ(o.openT, 1.0f) << "fully open at once";
         EXPECT_TRUE(s->play.jorvShot.returnHome);
         EXPECT_LT(glm::distance(o.center, arrival + glm::vec3(0.0f, 1.1f, 4.0f)), 1e-5f);

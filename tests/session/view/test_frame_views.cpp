@@ -191,7 +191,7 @@ TEST(FrameViews, AnOpeningShowsOnlyInItsOwnInstance)
         ViewRig rig;
         rig.place(0, {0.0f, 64.0f, -20.0f});
         rig.pairs[0].p[0].dim = r.dim;
-        rig.pairs[0].p[0].world = r.address;
+        rig.pairs[0].p[0].address = r.address;
         const std::vector<int32_t> seen = visiblePortalViews(rig.pairs, r.dim, r.instance, rig.eye, rig.viewProj,
                                                              [](const PortalOpening&) { return true; });
         EXPECT_EQ(seen.size(), r.seen ? 1u : 0u) << r.what;

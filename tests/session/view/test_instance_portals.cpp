@@ -83,7 +83,7 @@ protected:
         o.open = 1;
         o.openT = 1.0f;
         o.dim = static_cast<int32_t>(dim);
-        o.world = address;
+        o.address = address;
         o.center = glm::vec3(x, 70.0f, 6.0f);
         o.normal = glm::vec3(0.0f, 0.0f, -1.0f);
         o.up = glm::vec3(0.0f, 1.0f, 0.0f);

@@ -350,7 +350,7 @@ TEST(WorldDynamicsRecords, OpeningShimmersFunnelsAndTheEngineFrameByFrame)
         PortalOpening o;
         o.open = open ? 1 : 0;
         o.dim = dim;
-        o.world = address;
+        o.address = address;
         o.center = centre;
         o.normal = normal;
         return o;
