@@ -64,10 +64,10 @@ void PlayerSkinRenderer::bindCommon(rhi::CommandEncoder& enc, rhi::PipelineHandl
 
 void PlayerSkinRenderer::renderWorld(const glm::vec3& feet, float yaw, const PlayerSkinGait& gait, float& walkPhase,
                                      float dt, const glm::mat4& viewProj, float light, const DynamicLightSet& lights,
-                                     const SkinHash* skinHash, int model, const glm::vec3& scale, const SolPose* pose,
-                                     bool prop)
+                                     const SkinHash* skinHash, PlayerSkin::Model model, const glm::vec3& scale,
+                                     const SolPose* pose, bool prop)
 {
-    renderResolvedWorld(resolve(skinHash, static_cast<PlayerSkin::Model>(model)), feet, yaw, gait, walkPhase, dt,
+    renderResolvedWorld(resolve(skinHash, model), feet, yaw, gait, walkPhase, dt,
                         viewProj, light, lights, scale, pose, prop);
 }
 
@@ -127,12 +127,12 @@ void PlayerSkinRenderer::renderBooty(const glm::mat4& model, const glm::mat4& vi
 }
 
 void PlayerSkinRenderer::renderRagdoll(const PlayerRagdollPose& pose, const glm::mat4& viewProj, float light,
-                                       const DynamicLightSet& lights, const SkinHash* skinHash, int model,
-                                       bool hideHead, bool prop)
+                                       const DynamicLightSet& lights, const SkinHash* skinHash,
+                                       PlayerSkin::Model model, bool hideHead, bool prop)
 {
     if (device == nullptr || opaquePipeline.id == 0)
         return;
-    const ResolvedSkin skin = resolve(skinHash, static_cast<PlayerSkin::Model>(model));
+    const ResolvedSkin skin = resolve(skinHash, model);
     rhi::CommandEncoder& enc = device->currentEncoder();
     thread_local std::vector<SkinVertex> soft;
     for (int layer = 0; layer < 2; ++layer) {

@@ -84,12 +84,13 @@ public:
     // skinHash null: the local player's skin. pose null: the procedural pose.
     void renderWorld(const glm::vec3& feet, float yaw, const PlayerSkinGait& gait, float& walkPhase, float dt,
                      const glm::mat4& viewProj, float light, const DynamicLightSet& lights, const SkinHash* skinHash,
-                     int model, const glm::vec3& scale, const SolPose* pose, bool prop);
+                     PlayerSkin::Model model, const glm::vec3& scale, const SolPose* pose, bool prop);
     void renderResolvedWorld(const ResolvedSkin& skin, const glm::vec3& feet, float yaw, const PlayerSkinGait& gait,
                              float& walkPhase, float dt, const glm::mat4& viewProj, float light,
                              const DynamicLightSet& lights, const glm::vec3& scale, const SolPose* pose, bool prop);
     void renderRagdoll(const PlayerRagdollPose& pose, const glm::mat4& viewProj, float light,
-                       const DynamicLightSet& lights, const SkinHash* skinHash, int model, bool hideHead, bool prop);
+                       const DynamicLightSet& lights, const SkinHash* skinHash, PlayerSkin::Model model, bool hideHead,
+                       bool prop);
     void renderZuvovozWorld(const glm::vec3& feet, float yaw, const PlayerSkinGait& gait, float& walkPhase, float dt,
                             const glm::mat4& viewProj, float light, const DynamicLightSet& lights,
                             const SolPose* pose, float scale);

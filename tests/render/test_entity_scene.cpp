@@ -132,8 +132,8 @@ TEST_F(EntitySceneSuite, EveryKindIsDrawnInItsPlace)
     PlayerSkinGait gait;
     gait.speed = 4.5f;
     float phase = 1.2f;
-    skins.renderWorld(walker, -90.0f, gait, phase, 0.0f, vp, 1.0f, lights, nullptr, 0, glm::vec3(1.0f), nullptr,
-                      false);
+    skins.renderWorld(walker, -90.0f, gait, phase, 0.0f, vp, 1.0f, lights, nullptr, PlayerSkin::Model::Classic,
+                      glm::vec3(1.0f), nullptr, false);
     device->endPass(pass);
     rhi::CommandEncoder& view = device->beginPass({}, false, true, kSceneSky);
     HandPose hand;

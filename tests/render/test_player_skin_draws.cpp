@@ -76,7 +76,7 @@ TEST(PlayerSkinDraws, APlayerIsSixPartsAndTheirOverlaysInsideTheMesh)
         device.encoder.clear();
         float phase = 0.0f;
         r.renderWorld({0, 64, 0}, 0.0f, PlayerSkinGait{}, phase, 0.016f, glm::mat4(1.0f), 1.0f, DynamicLightSet{},
-                      nullptr, 0, glm::vec3(1.0f), nullptr, prop);
+                      nullptr, PlayerSkin::Model::Classic, glm::vec3(1.0f), nullptr, prop);
         size_t parts = 0;
         std::vector<uint32_t> firsts;
         for (const rendertest::RecordedDraw& d : device.encoder.draws) {
@@ -114,7 +114,7 @@ TEST(PlayerSkinDraws, SoftRagdollPartsKeepToTheirOwnSkinCells)
         b.lattice = &lattices[static_cast<size_t>(i)];
     }
     device.encoder.clear();
-    r.renderRagdoll(pose, glm::mat4(1.0f), 1.0f, DynamicLightSet{}, nullptr, 0, false, false);
+    r.renderRagdoll(pose, glm::mat4(1.0f), 1.0f, DynamicLightSet{}, nullptr, PlayerSkin::Model::Classic, false, false);
     // The last soft upload is the left leg's overlay, at (0, 48) in the net: 16 x 16 pixels.
     const size_t floats = device.lastUpdate.size() / sizeof(float);
     ASSERT_EQ(floats % 6, 0u);

@@ -299,7 +299,8 @@ struct EntityStep {
         const bool equipment = ctx.inventory != nullptr && ctx.inventory->wearingBooty();
         const float bright = bodyBrightness(p.pos);
         if (f.ragdollCamera && !f.overrideActive)
-            ctx.skins->renderRagdoll(ctx.controller->ragdoll.pose(), f.vp, bright, f.lights, nullptr, 0, true, equipment);
+            ctx.skins->renderRagdoll(ctx.controller->ragdoll.pose(), f.vp, bright, f.lights, nullptr,
+                                     PlayerSkin::Model::Classic, true, equipment);
         if (!f.bodyVisible)
             return;
         float dt = 0.0f;
@@ -310,10 +311,11 @@ struct EntityStep {
         // In the Sol view the body faces where the moveset runs, not the orbit camera.
         const float yaw = solPose ? ctx.controller->sol.facingYaw : p.camera.yaw;
         if (ctx.controller->ragdoll.active())
-            ctx.skins->renderRagdoll(ctx.controller->ragdoll.pose(), f.vp, bright, f.lights, nullptr, 0, false, equipment);
+            ctx.skins->renderRagdoll(ctx.controller->ragdoll.pose(), f.vp, bright, f.lights, nullptr,
+                                     PlayerSkin::Model::Classic, false, equipment);
         else
-            ctx.skins->renderWorld(p.pos, yaw, gait, ctx.playerWalkPhase, dt, f.vp, bright, f.lights, nullptr, 0,
-                                   p.modeBodySize(), pose, equipment);
+            ctx.skins->renderWorld(p.pos, yaw, gait, ctx.playerWalkPhase, dt, f.vp, bright, f.lights, nullptr,
+                                   PlayerSkin::Model::Classic, p.modeBodySize(), pose, equipment);
         if (!solPose || ctx.mobs == nullptr || ctx.blockAtlas == nullptr)
             return;
         const glm::vec3 body = glm::max(p.modeBodySize(), glm::vec3(0.01f));
@@ -351,8 +353,9 @@ struct EntityStep {
         SolPose moveset;
         const bool solPose = f.solView && !ctx.camera.farOrbit && ctx.controller != nullptr;
         const SolPose* pose = solPose ? solBodyPose(moveset) : nullptr;
-        ctx.skins->renderWorld(p.pos, p.camera.yaw, gait, phase, 0.0f, f.vp * s.transform, bright, f.lights, nullptr, 0,
-                               p.modeBodySize(), pose, ctx.inventory != nullptr && ctx.inventory->wearingBooty());
+        ctx.skins->renderWorld(p.pos, p.camera.yaw, gait, phase, 0.0f, f.vp * s.transform, bright, f.lights, nullptr,
+                               PlayerSkin::Model::Classic, p.modeBodySize(), pose,
+                               ctx.inventory != nullptr && ctx.inventory->wearingBooty());
     }
 
     void drivenBus()
@@ -498,8 +501,9 @@ struct EntityStep {
                 if (sol && !dead)
                     phase = r.solParams[2];
                 const glm::vec3 body = glm::max(r.bodySize, glm::vec3(0.01f));
-                ctx.skins->renderWorld(pos, yaw, gait, phase, ctx.frameDt, f.vp, bodyBrightness(pos), f.lights,
-                                       &r.skin, r.model, r.bodySize, sol ? &*sol : nullptr, (r.flags & 8) != 0);
+                ctx.skins->renderWorld(pos, yaw, gait, phase, ctx.frameDt, f.vp, bodyBrightness(pos), f.lights, &r.skin,
+                                       static_cast<PlayerSkin::Model>(r.model), r.bodySize, sol ? &*sol : nullptr,
+                                       (r.flags & 8) != 0);
                 if (!dead && r.heldItem != 0xFFFF && r.heldItem < ItemRegistry::count() && ctx.mobs != nullptr &&
                     ctx.blockAtlas != nullptr) {
                     SolPose hand = sol.value_or(SolPose{});
@@ -520,7 +524,8 @@ struct EntityStep {
                 gait.speed = ph.speed;
                 float phase = ph.walkPhase;
                 ctx.skins->renderWorld(ph.pos, ph.yawDegrees, gait, phase, 0.0f, f.vp, bodyBrightness(ph.pos), f.lights,
-                                       &ph.skinHash, ph.slim ? 1 : 0, glm::vec3(1.0f), nullptr, false);
+                                       &ph.skinHash, ph.slim ? PlayerSkin::Model::Slim : PlayerSkin::Model::Classic,
+                                       glm::vec3(1.0f), nullptr, false);
             }
         }
         if (ctx.client != nullptr && ctx.mobs != nullptr && ctx.blockAtlas != nullptr)
