@@ -44,8 +44,9 @@ inline void markChunksReady(World& world)
 }
 
 // The neighbour suites' floor: stone three thick with its top at y 64 over
-// x and z -24..24, every chunk ready for mob edits.
-inline void neighborGround(World& world)
+// x and z -24..24, every chunk ready for mob edits. The two numbers change
+// nothing of the floor.
+inline void neighborGround(World& world, int = 0, int = 0)
 {
     fillCells(world, {-24, 62, -24}, {24, 64, 24}, BlockId::Stone);
     markChunksReady(world);
