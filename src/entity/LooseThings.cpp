@@ -106,7 +106,6 @@ void EntityManager::spawnThrownBlock(const glm::vec3& pos, const glm::vec3& vel,
     e.debris = true;
     e.thrownBlock = true;
     e.debrisLife = 45.0f;
-    e.stunTime = 0.2f;
     pending_.push_back(std::move(e));
 }
 
