@@ -155,7 +155,7 @@ void header(HudRenderer& hud, float x, float y, float ruleWidth, const std::stri
 void prompts(HudRenderer& hud, std::initializer_list<std::pair<Pad, const char*>> hints, float fade);
 void tevakWindow(HudRenderer& hud, float x, float y, float w, float h, float alpha, float fillAlpha);
 void hand(HudRenderer& hud, float tipX, float cy, float time, float alpha);
-void corvanelTile(HudRenderer& hud, CorvanelTile tile, float x, float y, float size, const glm::vec4& colour,
+void cvTile(HudRenderer& hud, CorvanelTile tile, float x, float y, float size, const glm::vec4& colour,
                   glm::vec2 uv0, glm::vec2 uv1);
 // False (nothing drawn) while no dreamscape picture is available.
 bool dreamscape(HudRenderer& hud, float time, float alpha, int variant);

@@ -422,7 +422,7 @@ void hand(HudRenderer& hud, float tipX, float cy, float time, float alpha)
     dottedLine(hud, {p.x - 9, cy + 7}, p, 4.0f, c);
 }
 
-void corvanelTile(HudRenderer& hud, CorvanelTile tile, float x, float y, float size, const glm::vec4& colour,
+void cvTile(HudRenderer& hud, CorvanelTile tile, float x, float y, float size, const glm::vec4& colour,
                   glm::vec2 uv0, glm::vec2 uv1)
 {
     const bool dirt = tile == CorvanelTile::Dirt;
