@@ -110,7 +110,7 @@ void stageStatsScreen(Session& s)
         show(StatKind::Health, 12, 80.0f);
         p.applyStatBonuses();
     }
-    s.play.screens.stats.open();
+    s.play.screens.stats.open = true;
 }
 
 void stageCraftingViewer(Session& s)

@@ -62,7 +62,7 @@ float StatsScreen::progress(int level, float xp)
 
 void StatsScreen::render(HudRenderer& hud, const Player& player, const std::string& hint)
 {
-    if (!shown)
+    if (!open)
         return;
     const float X = (hud.width - 620.0f) / 2;
     const float Y = (hud.height - 446.0f) / 2;

@@ -14,9 +14,6 @@ class StatsScreen {
 public:
     static constexpr int kMaxLevel = 180;
 
-    bool isOpen() const { return shown; }
-    void open() { shown = true; }
-    void close() { shown = false; }
     void render(HudRenderer& hud, const Player& player, const std::string& hint);
 
     // The row's bonus text at a level, e.g. "+3% DAMAGE" for ATTACK 1.
@@ -24,7 +21,7 @@ public:
     // 0..1 towards the next level; 1 at the highest.
     static float progress(int level, float xp);
 
-    bool shown = false;
+    bool open = false; // the screen is drawn
 };
 
 } // namespace tevak2

@@ -204,7 +204,7 @@ const SwitchRow kSwitches[] = {
          fresh.stat(StatKind::Health).level = 12;
          fresh.applyStatBonuses();
          EXPECT_FLOAT_EQ(p.maxHealth, fresh.maxHealth) << "the health level's bonus applied";
-         EXPECT_TRUE(s.play.screens.stats.isOpen());
+         EXPECT_TRUE(s.play.screens.stats.open);
      }},
     // Opened after the network start, so a host's start neither replaces the
     // world the journal reads nor captures the pointer over the trade screen.

@@ -145,7 +145,7 @@ bool openScreens(PlayRefs& s)
         return true;
     }
     if (bindPressed(s.input, k, Bind::Stats)) {
-        s.play.screens.stats.open();
+        s.play.screens.stats.open = true;
         capturePointer(s.window, s.input, false);
         return true;
     }

@@ -401,9 +401,9 @@ bool screensAfterInventory(PlayRefs& s)
 {
     ScreenInputState& st = s.play.screens;
     Input& in = s.input;
-    if (st.stats.isOpen()) {
+    if (st.stats.open) {
         if (bindPressed(in, s.settings, Bind::Stats)) {
-            st.stats.close();
+            st.stats.open = false;
             capturePointer(s.window, s.input, true);
         }
     } else if (st.achievements.isOpen()) {
@@ -520,10 +520,10 @@ bool escapeChain(PlayRefs& s)
             s.inventoryScreen->close();
             closeWithChime(s);
         }
-    } else if (st.stats.isOpen() || st.jorvWheel.isOpen() || s.play.modeWheel.isOpen() ||
+    } else if (st.stats.open || st.jorvWheel.isOpen() || s.play.modeWheel.isOpen() ||
                st.achievements.isOpen() || st.journal.isOpen() || st.viewer.isOpen()) {
-        if (st.stats.isOpen())
-            st.stats.close();
+        if (st.stats.open)
+            st.stats.open = false;
         else if (st.jorvWheel.isOpen())
             st.jorvWheel.close();
         else if (s.play.modeWheel.isOpen())

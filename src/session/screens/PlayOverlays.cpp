@@ -16,7 +16,7 @@ void closeDeathOverlays(PlayState& play, Inventory& inventory, double now)
     st.journal.close();
     st.achievements.close();
     st.viewer.close();
-    st.stats.close();
+    st.stats.open = false;
     if (st.quick.active)
         closeQuickSearch(st.quick, inventory, now, false);
 }

@@ -646,9 +646,9 @@ void drawScreensOverWorld(ScreenRefs& s)
     if (sc.catCreator.isOpen())
         sc.catCreator.render(s.hud, s.blockAtlas);
     Dimension* d = currentDimension(s.world);
-    if (d && minimapHeld(s) && !inventoryOpen && !sc.stats.isOpen() && !sc.journal.isOpen())
+    if (d && minimapHeld(s) && !inventoryOpen && !sc.stats.open && !sc.journal.isOpen())
         drawMinimap(s, *d);
-    if (sc.stats.isOpen())
+    if (sc.stats.open)
         sc.stats.render(s.hud, s.world.player, Settings::keyName(s.settings.key(Bind::Stats)) + " OR ESC CLOSES");
     drawJorvWheel(s);
     s.play.modeWheel.render(s.hud);

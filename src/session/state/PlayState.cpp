@@ -21,7 +21,7 @@ bool miniGameRuns(const ScreenInputState& st)
 
 bool pageScreenOpen(const ScreenInputState& st, const ModeGuideState& guide)
 {
-    return st.stats.isOpen() || st.achievements.isOpen() || st.viewer.isOpen() || st.journal.isOpen() ||
+    return st.stats.open || st.achievements.isOpen() || st.viewer.isOpen() || st.journal.isOpen() ||
            st.bookcasePage || guide.open;
 }
 

@@ -98,18 +98,18 @@ JadeMachines::TickOutcome tickProcessor(World& world, const glm::ivec3& pos, Blo
         }
     }
 
-    const JadeRecipe recipe = JadeRecipes::processorRecipe(world, pos, type, slots, order);
+    const JadeMachines::Recipe recipe = JadeMachines::processorRecipe(world, pos, type, slots, order);
     ItemStack& progress = slots[JadeMachines::kProgressSlot];
     markJadeStateSlot(progress);
     progress.count = std::max(progress.count, 0);
-    if (!recipe.valid || !JadeRecipes::hasInputs(slots, recipe)) {
+    if (!recipe.valid || !JadeMachines::hasInputs(slots, recipe)) {
         if (progress.count > 0) {
             progress.count = 0;
             out.changed = true;
         }
         return out;
     }
-    if (!JadeRecipes::outputsFit(slots, recipe) || PowerGrid::elen(slots) < recipe.elenPerTick)
+    if (!JadeMachines::outputsFit(slots, recipe) || PowerGrid::elen(slots) < recipe.elenPerTick)
         return out;
     PowerGrid::addElen(slots, -recipe.elenPerTick);
     progress.count += 1;
@@ -118,8 +118,8 @@ JadeMachines::TickOutcome tickProcessor(World& world, const glm::ivec3& pos, Blo
     if (progress.count < recipe.ticks)
         return out;
     progress.count = 0;
-    JadeRecipes::consumeInputs(slots, recipe);
-    JadeRecipes::addProducts(slots, recipe);
+    JadeMachines::consumeInputs(slots, recipe);
+    JadeMachines::addProducts(slots, recipe);
     if (vaults != nullptr && control != nullptr && control->configured)
         vaults->recordProduced(pos);
     if (runFlag)

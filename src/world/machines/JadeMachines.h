@@ -14,6 +14,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -87,6 +88,18 @@ public:
         int32_t amount = 1;
         int32_t completed = 0;
     };
+
+    // The recipe of the current tick, built fresh from the inputs, the
+    // surroundings and the order (JadeRecipes.h).
+    struct Recipe;
+    static Recipe processorRecipe(const World& world, const glm::ivec3& pos, BlockId type, Slots& slots,
+                                  const MachineOrder& order);
+    static int countInputs(const Slots& slots, ItemId item);
+    static bool hasInputs(const Slots& slots, const Recipe& recipe);
+    static void consumeInputs(Slots& slots, const Recipe& recipe);
+    static bool outputsFit(const Slots& slots, const Recipe& recipe);
+    static void addProducts(Slots& slots, const Recipe& recipe);
+    static ItemId firstInputMatching(const Slots& slots, const std::function<bool(ItemId)>& accept);
 
     struct TickOutcome {
         bool changed = false;

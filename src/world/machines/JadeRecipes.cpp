@@ -16,6 +16,7 @@ namespace {
 
 using Slots = JadeMachines::Slots;
 using Summary = JadeMachines::MachineRecipeSummary;
+using Recipe = JadeMachines::Recipe;
 
 constexpr ItemId kJadeOilItem = itemOfBlock(BlockId::OilBlock);
 constexpr ItemId kSakuraLogItem = itemOfBlock(BlockId::SakuraWood);
@@ -42,9 +43,9 @@ ItemId siliconUpgradeOf(ItemId tool)
     return static_cast<ItemId>(items::SiliconPickaxe + (tool - kFirstUpgradable) % 4);
 }
 
-JadeRecipe fixedJadeRecipe(std::initializer_list<std::pair<ItemId, int>> in, std::initializer_list<std::pair<ItemId, int>> out)
+Recipe fixedRecipe(std::initializer_list<std::pair<ItemId, int>> in, std::initializer_list<std::pair<ItemId, int>> out)
 {
-    JadeRecipe r;
+    Recipe r;
     for (const auto& [item, n] : in)
         r.addInput(item, n);
     for (const auto& [item, n] : out)
@@ -60,16 +61,16 @@ uint32_t terrariumHash(const glm::ivec3& p, int32_t c12, int32_t c13)
                      static_cast<uint32_t>(p.z) * 0xC2B2AE3Du);
 }
 
-JadeRecipe terrariumRecipe(const glm::ivec3& pos, const Slots& slots)
+Recipe terrariumRecipe(const glm::ivec3& pos, const Slots& slots)
 {
     const uint32_t h = terrariumHash(pos, slots[12].count, slots[13].count);
     const int a = static_cast<int>(h % 5u) + 4;
     const int b = static_cast<int>((h >> 4) & 3u) + 2;
     const int c = static_cast<int>((h >> 8) % 10u) | 16;
-    if (JadeRecipes::countInputs(slots, items::BerrySeeds) > 0)
-        return fixedJadeRecipe({{items::BerrySeeds, 1}}, {{kSakuraLogItem, a}, {items::Berry, b}});
-    if (JadeRecipes::countInputs(slots, items::GoldenAppleSeeds) >= 1)
-        return fixedJadeRecipe({{items::GoldenAppleSeeds, 1}}, {{itemOfBlock(BlockId::GoldwoodLog), a},
+    if (JadeMachines::countInputs(slots, items::BerrySeeds) > 0)
+        return fixedRecipe({{items::BerrySeeds, 1}}, {{kSakuraLogItem, a}, {items::Berry, b}});
+    if (JadeMachines::countInputs(slots, items::GoldenAppleSeeds) >= 1)
+        return fixedRecipe({{items::GoldenAppleSeeds, 1}}, {{itemOfBlock(BlockId::GoldwoodLog), a},
                                                             {items::GoldenApple, b},
                                                             {itemOfBlock(BlockId::GoldwoodLeaves), c}});
     return {};
@@ -84,36 +85,36 @@ bool gadgetRearPresent(const World& world, const glm::ivec3& pos, Slots& slots)
     return aux.count == 1;
 }
 
-JadeRecipe gadgetRecipe(const World& world, const glm::ivec3& pos, Slots& slots)
+Recipe gadgetRecipe(const World& world, const glm::ivec3& pos, Slots& slots)
 {
     if (!gadgetRearPresent(world, pos, slots))
         return {};
-    const auto n = [&](ItemId item) { return JadeRecipes::countInputs(slots, item); };
+    const auto n = [&](ItemId item) { return JadeMachines::countInputs(slots, item); };
     const int chips = n(items::SiliconChip);
     const int kinetic = n(items::KineticIngot);
     if (chips >= 4) {
         if (n(items::ElectricIngot) >= 4 && n(itemOfBlock(BlockId::Glass)) >= 1)
-            return fixedJadeRecipe({{items::SiliconChip, 4}, {items::ElectricIngot, 4}, {itemOfBlock(BlockId::Glass), 1}},
+            return fixedRecipe({{items::SiliconChip, 4}, {items::ElectricIngot, 4}, {itemOfBlock(BlockId::Glass), 1}},
                                {{items::OreGadget, 1}});
         if (chips >= 8 && kinetic >= 12)
-            return fixedJadeRecipe({{items::SiliconChip, 8}, {items::KineticIngot, 12}}, {{items::KineticMachineFrame, 1}});
+            return fixedRecipe({{items::SiliconChip, 8}, {items::KineticIngot, 12}}, {{items::KineticMachineFrame, 1}});
         if (kinetic >= 4) {
-            const ItemId ore = JadeRecipes::firstInputMatching(slots, isElementalStoneOre);
+            const ItemId ore = JadeMachines::firstInputMatching(slots, isElementalStoneOre);
             if (ore == ITEM_NONE)
                 return {};
-            return fixedJadeRecipe({{items::SiliconChip, 4}, {items::KineticIngot, 4}, {ore, 1}},
+            return fixedRecipe({{items::SiliconChip, 4}, {items::KineticIngot, 4}, {ore, 1}},
                                {{items::UnstableDimensionalGadget, 1}});
         }
     }
     if (chips >= 256 && n(items::MultiblockMachineFrame) >= 1)
-        return fixedJadeRecipe({{items::MultiblockMachineFrame, 1}, {items::SiliconChip, 256}},
+        return fixedRecipe({{items::MultiblockMachineFrame, 1}, {items::SiliconChip, 256}},
                            {{itemOfBlock(BlockId::JadeGateConstructorController), 1}});
     return {};
 }
 
-JadeRecipe drillRecipe(const World& world, const glm::ivec3& pos, Slots& slots)
+Recipe drillRecipe(const World& world, const glm::ivec3& pos, Slots& slots)
 {
-    const ItemId tool = JadeRecipes::firstInputMatching(slots, isPickaxeTool);
+    const ItemId tool = JadeMachines::firstInputMatching(slots, isPickaxeTool);
     ItemStack& aux = slots[JadeMachines::kAuxSlot];
     BlockId below = world.getBlock(pos.x, pos.y - 1, pos.z);
     if (below != BlockId::Air)
@@ -122,7 +123,7 @@ JadeRecipe drillRecipe(const World& world, const glm::ivec3& pos, Slots& slots)
         below = static_cast<BlockId>(aux.count - 1);
     if (tool == ITEM_NONE || below == BlockId::Air || !MachineRecipeBook::drillBreaks(below, tool))
         return {};
-    JadeRecipe r;
+    Recipe r;
     r.addInput(tool, 1, false);
     const float hardness = BlockRegistry::get(below).hardness;
     const double t = hardness > 0.05f ? 30.0 * hardness : 1.5;
@@ -138,75 +139,75 @@ JadeRecipe drillRecipe(const World& world, const glm::ivec3& pos, Slots& slots)
     return r;
 }
 
-JadeRecipe alloyerRecipe(const Slots& slots)
+Recipe alloyerRecipe(const Slots& slots)
 {
-    if (JadeRecipes::countInputs(slots, items::ElectricIngot) > 0 && JadeRecipes::countInputs(slots, items::KineticIngot) >= 1)
-        return fixedJadeRecipe({{items::ElectricIngot, 1}, {items::KineticIngot, 1}}, {{items::PotentialIngot, 1}});
+    if (JadeMachines::countInputs(slots, items::ElectricIngot) > 0 && JadeMachines::countInputs(slots, items::KineticIngot) >= 1)
+        return fixedRecipe({{items::ElectricIngot, 1}, {items::KineticIngot, 1}}, {{items::PotentialIngot, 1}});
     for (const MetalFoundry::Recipe& f : MetalFoundry::recipes())
-        if (JadeRecipes::countInputs(slots, f.first) >= f.firstCount &&
-            JadeRecipes::countInputs(slots, f.second) >= f.secondCount)
-            return fixedJadeRecipe({{f.first, f.firstCount}, {f.second, f.secondCount}}, {{f.product, f.productCount}});
+        if (JadeMachines::countInputs(slots, f.first) >= f.firstCount &&
+            JadeMachines::countInputs(slots, f.second) >= f.secondCount)
+            return fixedRecipe({{f.first, f.firstCount}, {f.second, f.secondCount}}, {{f.product, f.productCount}});
     return {};
 }
 
-JadeRecipe automaticRecipe(const World& world, const glm::ivec3& pos, BlockId type, Slots& slots)
+Recipe automaticRecipe(const World& world, const glm::ivec3& pos, BlockId type, Slots& slots)
 {
-    const auto n = [&](ItemId item) { return JadeRecipes::countInputs(slots, item); };
+    const auto n = [&](ItemId item) { return JadeMachines::countInputs(slots, item); };
     switch (type) {
     case BlockId::SaturationChamber:
         if (n(items::Berry) > 0 && n(itemOfBlock(BlockId::LavenderMarble)) > 0)
-            return fixedJadeRecipe({{items::Berry, 1}, {itemOfBlock(BlockId::LavenderMarble), 1}},
+            return fixedRecipe({{items::Berry, 1}, {itemOfBlock(BlockId::LavenderMarble), 1}},
                                {{itemOfBlock(BlockId::SoftLavenderMarble), 1}});
         if (n(kJadeOilItem) >= 1 && n(kSakuraLogItem) >= 1)
-            return fixedJadeRecipe({{kJadeOilItem, 1}, {kSakuraLogItem, 1}}, {{kRubberLogItem, 1}});
+            return fixedRecipe({{kJadeOilItem, 1}, {kSakuraLogItem, 1}}, {{kRubberLogItem, 1}});
         return {};
     case BlockId::RubberExtractor:
-        return fixedJadeRecipe({{kRubberLogItem, 1}}, {{items::Rubber, 2}});
+        return fixedRecipe({{kRubberLogItem, 1}}, {{items::Rubber, 2}});
     case BlockId::RubberRefiner:
-        return fixedJadeRecipe({{items::Rubber, 2}}, {{items::RubberIngot, 1}});
+        return fixedRecipe({{items::Rubber, 2}}, {{items::RubberIngot, 1}});
     case BlockId::SiliconFrameConstructor:
-        return fixedJadeRecipe({{items::SiliconChunk, 4}, {items::MachineFrame, 1}}, {{items::SiliconMachineFrame, 1}});
+        return fixedRecipe({{items::SiliconChunk, 4}, {items::MachineFrame, 1}}, {{items::SiliconMachineFrame, 1}});
     case BlockId::TreeGrowthTerrarium:
         return terrariumRecipe(pos, slots);
     case BlockId::CrystalGrowthChamber:
-        return fixedJadeRecipe({{itemOfBlock(BlockId::JadeCrystal), 1}}, {{itemOfBlock(BlockId::JadeCrystal), 2}});
+        return fixedRecipe({{itemOfBlock(BlockId::JadeCrystal), 1}}, {{itemOfBlock(BlockId::JadeCrystal), 2}});
     case BlockId::SiliconUpgrader: {
-        const ItemId tool = JadeRecipes::firstInputMatching(
+        const ItemId tool = JadeMachines::firstInputMatching(
             slots, [](ItemId item) { return siliconUpgradeOf(item) != ITEM_NONE; });
         if (tool == ITEM_NONE)
             return {};
-        return fixedJadeRecipe({{tool, 1}, {itemOfBlock(BlockId::SiliconCrystal), 4}}, {{siliconUpgradeOf(tool), 1}});
+        return fixedRecipe({{tool, 1}, {itemOfBlock(BlockId::SiliconCrystal), 4}}, {{siliconUpgradeOf(tool), 1}});
     }
     case BlockId::ElectricFurnace: {
-        const ItemId item = JadeRecipes::firstInputMatching(
+        const ItemId item = JadeMachines::firstInputMatching(
             slots, [](ItemId i) { return MachineRecipeBook::smelt(i) != ITEM_NONE; });
         const int count = MachineRecipeBook::smeltCount(item);
         if (item == ITEM_NONE || count < 1)
             return {};
-        return fixedJadeRecipe({{item, 1}}, {{MachineRecipeBook::smelt(item), count}});
+        return fixedRecipe({{item, 1}}, {{MachineRecipeBook::smelt(item), count}});
     }
     case BlockId::ChipManufacturer:
-        return fixedJadeRecipe({{items::SiliconChunk, 1}}, {{items::SiliconChip, 1}});
+        return fixedRecipe({{items::SiliconChunk, 1}}, {{items::SiliconChip, 1}});
     case BlockId::WireFactory:
-        return fixedJadeRecipe({{items::ElectricIngot, 1}}, {{kJadeTransferWireItem, 16}});
+        return fixedRecipe({{items::ElectricIngot, 1}}, {{kJadeTransferWireItem, 16}});
     case BlockId::GadgetFactoryFront:
         return gadgetRecipe(world, pos, slots);
     case BlockId::HairballDuplicator:
-        return fixedJadeRecipe({{items::StaticHairball, 1}, {itemOfBlock(BlockId::YarnBlock), 1}},
+        return fixedRecipe({{items::StaticHairball, 1}, {itemOfBlock(BlockId::YarnBlock), 1}},
                            {{items::StaticHairball, 2}});
     case BlockId::SuperfuelMixer:
-        return fixedJadeRecipe({{kJadeOilItem, 1}, {items::KineticIngot, 1}}, {{items::Superfuel, 1}});
+        return fixedRecipe({{kJadeOilItem, 1}, {items::KineticIngot, 1}}, {{items::Superfuel, 1}});
     case BlockId::HeartAssemblerController:
-        return fixedJadeRecipe({{items::KineticMachineFrame, 1}, {kJadeTransferWireItem, 16}}, {{items::MultiblockHeart, 1}});
+        return fixedRecipe({{items::KineticMachineFrame, 1}, {kJadeTransferWireItem, 16}}, {{items::MultiblockHeart, 1}});
     case BlockId::FrameAssemblerController:
-        return fixedJadeRecipe({{items::KineticMachineFrame, 1}}, {{items::MultiblockMachineFrame, 1}});
+        return fixedRecipe({{items::KineticMachineFrame, 1}}, {{items::MultiblockMachineFrame, 1}});
     case BlockId::ElectricAlloyerController:
         return alloyerRecipe(slots);
     case BlockId::HeatsyncFactoryController:
-        return fixedJadeRecipe({{itemOfBlock(BlockId::BlockPotential), 4}, {kJadeTransferWireItem, 1}},
+        return fixedRecipe({{itemOfBlock(BlockId::BlockPotential), 4}, {kJadeTransferWireItem, 1}},
                            {{itemOfBlock(BlockId::HeatsyncBlock), 2}});
     case BlockId::JadeGateConstructorController: {
-        JadeRecipe r;
+        Recipe r;
         for (ItemId heart = items::FireHeart; heart <= items::IceHeart; ++heart)
             r.addInput(heart, 1);
         r.addOutput(itemOfBlock(BlockId::JadeDimensionalGate), 1);
@@ -214,17 +215,17 @@ JadeRecipe automaticRecipe(const World& world, const glm::ivec3& pos, BlockId ty
         return r;
     }
     case BlockId::ElementalProcessingUnitBlock: {
-        const ItemId ore = JadeRecipes::firstInputMatching(slots, isElementalStoneOre);
+        const ItemId ore = JadeMachines::firstInputMatching(slots, isElementalStoneOre);
         if (ore == ITEM_NONE)
             return {};
-        return fixedJadeRecipe({{ore, 1}}, {{static_cast<ItemId>(items::FireGeode + (ore - kFirstStoneOre)), 1}});
+        return fixedRecipe({{ore, 1}}, {{static_cast<ItemId>(items::FireGeode + (ore - kFirstStoneOre)), 1}});
     }
     default:
         return {};
     }
 }
 
-JadeRecipe frackingRecipe(const World& world, const glm::ivec3& pos, Slots& slots)
+Recipe frackingRecipe(const World& world, const glm::ivec3& pos, Slots& slots)
 {
     ItemStack& aux = slots[JadeMachines::kAuxSlot];
     const BlockId below = world.getBlock(pos.x, pos.y - 1, pos.z);
@@ -234,19 +235,19 @@ JadeRecipe frackingRecipe(const World& world, const glm::ivec3& pos, Slots& slot
         MachineSlots::setState(aux, 0);
     if (aux.count != 1)
         return {};
-    JadeRecipe r;
+    Recipe r;
     r.addOutput(kJadeOilItem, 1);
     r.valid = true;
     return r;
 }
 
-JadeRecipe orderedRecipe(BlockId type, int index)
+Recipe orderedRecipe(BlockId type, int index)
 {
     const std::vector<Summary>& rows = JadeMachines::recipeCatalog(type);
     if (index < 0 || index >= static_cast<int>(rows.size()))
         return {};
     const Summary& row = rows[static_cast<size_t>(index)];
-    JadeRecipe r;
+    Recipe r;
     for (const auto& [item, count] : row.inputs)
         if (count > 0 && item != ITEM_NONE)
             r.addInput(item, count);
@@ -393,12 +394,10 @@ const std::vector<JadeMachines::MachineRecipeSummary>& JadeMachines::recipeCatal
     return it == catalog.end() ? none : it->second;
 }
 
-namespace JadeRecipes {
-
-JadeRecipe processorRecipe(const World& world, const glm::ivec3& pos, BlockId type, Slots& slots,
+Recipe JadeMachines::processorRecipe(const World& world, const glm::ivec3& pos, BlockId type, Slots& slots,
                            const JadeMachines::MachineOrder& order)
 {
-    JadeRecipe r;
+    Recipe r;
     if (type == BlockId::FrackingChamber)
         r = frackingRecipe(world, pos, slots);
     else if (type == BlockId::OreMiningDrill)
@@ -416,7 +415,7 @@ JadeRecipe processorRecipe(const World& world, const glm::ivec3& pos, BlockId ty
     return r;
 }
 
-int countInputs(const Slots& slots, ItemId item)
+int JadeMachines::countInputs(const Slots& slots, ItemId item)
 {
     int total = 0;
     for (size_t i = 0; i < 10; ++i)
@@ -425,7 +424,7 @@ int countInputs(const Slots& slots, ItemId item)
     return total;
 }
 
-bool hasInputs(const Slots& slots, const JadeRecipe& recipe)
+bool JadeMachines::hasInputs(const Slots& slots, const Recipe& recipe)
 {
     for (int i = 0; i < recipe.inputCount; ++i)
         if (countInputs(slots, recipe.inputs[static_cast<size_t>(i)].item) < recipe.inputs[static_cast<size_t>(i)].count)
@@ -433,10 +432,10 @@ bool hasInputs(const Slots& slots, const JadeRecipe& recipe)
     return true;
 }
 
-void consumeInputs(Slots& slots, const JadeRecipe& recipe)
+void JadeMachines::consumeInputs(Slots& slots, const Recipe& recipe)
 {
     for (int i = 0; i < recipe.inputCount; ++i) {
-        const JadeRecipe::Input& in = recipe.inputs[static_cast<size_t>(i)];
+        const Recipe::Input& in = recipe.inputs[static_cast<size_t>(i)];
         if (!in.consume || in.count <= 0)
             continue;
         int32_t left = in.count;
@@ -453,11 +452,11 @@ void consumeInputs(Slots& slots, const JadeRecipe& recipe)
 namespace {
 
 // Places the products into slots 12..19; the count left over.
-int64_t placeProducts(std::array<ItemStack, 8>& outs, const JadeRecipe& recipe)
+int64_t placeProducts(std::array<ItemStack, 8>& outs, const Recipe& recipe)
 {
     int64_t over = 0;
     for (int i = 0; i < recipe.outputCount; ++i) {
-        const JadeRecipe::Output& o = recipe.outputs[static_cast<size_t>(i)];
+        const Recipe::Output& o = recipe.outputs[static_cast<size_t>(i)];
         if (o.count <= 0)
             continue;
         const int32_t maxStack = o.item == ITEM_NONE ? 4096 : ItemRegistry::get(o.item).maxStack;
@@ -495,13 +494,13 @@ std::array<ItemStack, 8> productSlots(const Slots& slots)
 
 } // namespace
 
-bool outputsFit(const Slots& slots, const JadeRecipe& recipe)
+bool JadeMachines::outputsFit(const Slots& slots, const Recipe& recipe)
 {
     std::array<ItemStack, 8> scratch = productSlots(slots);
     return placeProducts(scratch, recipe) == 0;
 }
 
-void addProducts(Slots& slots, const JadeRecipe& recipe)
+void JadeMachines::addProducts(Slots& slots, const Recipe& recipe)
 {
     std::array<ItemStack, 8> outs = productSlots(slots);
     placeProducts(outs, recipe);
@@ -509,14 +508,12 @@ void addProducts(Slots& slots, const JadeRecipe& recipe)
         slots[JadeMachines::kOutputFirst + i] = outs[i];
 }
 
-ItemId firstInputMatching(const Slots& slots, const std::function<bool(ItemId)>& accept)
+ItemId JadeMachines::firstInputMatching(const Slots& slots, const std::function<bool(ItemId)>& accept)
 {
     for (size_t i = 0; i < 10; ++i)
         if (slots[i].count > 0 && slots[i].id != ITEM_NONE && accept(slots[i].id))
             return slots[i].id;
     return ITEM_NONE;
 }
-
-} // namespace JadeRecipes
 
 } // namespace tevak2

@@ -7,11 +7,10 @@
 #include "world/machines/JadeMachines.h"
 
 #include <array>
-#include <functional>
 
 namespace tevak2 {
 
-struct JadeRecipe {
+struct JadeMachines::Recipe {
     struct Input {
         ItemId item = ITEM_NONE;
         int32_t count = 0;
@@ -40,18 +39,5 @@ struct JadeRecipe {
             outputs[static_cast<size_t>(outputCount++)] = {item, count};
     }
 };
-
-namespace JadeRecipes {
-
-JadeRecipe processorRecipe(const World& world, const glm::ivec3& pos, BlockId type, JadeMachines::Slots& slots,
-                           const JadeMachines::MachineOrder& order);
-int countInputs(const JadeMachines::Slots& slots, ItemId item);
-bool hasInputs(const JadeMachines::Slots& slots, const JadeRecipe& recipe);
-void consumeInputs(JadeMachines::Slots& slots, const JadeRecipe& recipe);
-bool outputsFit(const JadeMachines::Slots& slots, const JadeRecipe& recipe);
-void addProducts(JadeMachines::Slots& slots, const JadeRecipe& recipe);
-ItemId firstInputMatching(const JadeMachines::Slots& slots, const std::function<bool(ItemId)>& accept);
-
-} // namespace JadeRecipes
 
 } // namespace tevak2

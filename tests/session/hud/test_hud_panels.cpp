@@ -1315,7 +1315,7 @@ TEST(WorldScreensFrame, ChatAndFrameRateGiveWayToMiniGamesAndTheInventory)
         Playing p;
         p.s.chat.addLine("hello");
         if (std::string(cover) == "the stats page")
-            p.s.play.screens.stats.open();
+            p.s.play.screens.stats.open = true;
         else if (std::string(cover) == "the bookcase page")
             p.s.play.screens.bookcasePage = true;
         else

@@ -445,7 +445,7 @@ TEST_F(HudPanelsGl, PadPromptBarOverPlayAndClearOfFullScreens)
     const Screen screens[] = {
         {"play", false, true, [](Session&) {}},
         {"car", true, true, [](Session&) {}},
-        {"stats", false, false, [](Session& s) { s.play.screens.stats.open(); }},
+        {"stats", false, false, [](Session& s) { s.play.screens.stats.open = true; }},
         {"achievements", false, false, [](Session& s) { s.play.screens.achievements.open(0); }},
         {"journal", false, false, [](Session& s) { s.play.screens.journal.open(); }},
         {"viewer", false, false, [](Session& s) { s.play.screens.viewer.open(); }},

@@ -727,8 +727,8 @@ TEST_F(PlayInputSteps, ScreenKeysEndThePassAndTheJournalMayBeOff)
     pass({key(Bind::Stats), key(Bind::MoveForward)});
     pass({key(Bind::Achievements), key(Bind::MoveForward)});
     EXPECT_LT(glm::length(glm::vec2(s.world.player.pos.x - before.x, s.world.player.pos.z - before.z)), 0.01f);
-    EXPECT_TRUE(s.play.screens.stats.isOpen()) << "the stats key opened its screen";
-    s.play.screens.stats.close();
+    EXPECT_TRUE(s.play.screens.stats.open) << "the stats key opened its screen";
+    s.play.screens.stats.open = false;
     s.play.screens.achievements.close();
     capturePointer(s.window, s.input, true);
 }

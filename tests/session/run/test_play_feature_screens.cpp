@@ -157,10 +157,10 @@ TEST(PlayFeatureScreens, StatsAchievementsDebugPaletteAndTheWorldCupOverPlay)
         ScreenInputState& sc = s.play.screens;
         switch (t) {
         case 5: script.key(s.settings.key(Bind::Stats)); break;
-        case 8: r.statsOpened = sc.stats.isOpen(); break;
+        case 8: r.statsOpened = sc.stats.open; break;
         case 10: script.key(s.settings.key(Bind::Stats)); break;
         case 13:
-            r.statsClosed = !sc.stats.isOpen();
+            r.statsClosed = !sc.stats.open;
             script.key(s.settings.key(Bind::Achievements));
             break;
         case 16: script.key(267); break; // Page Down
@@ -202,7 +202,7 @@ TEST(PlayFeatureScreens, StatsAchievementsDebugPaletteAndTheWorldCupOverPlay)
         else
             script.held.erase(68);
         script.apply(s.input);
-        s.input.scripted.captured = !(sc.stats.isOpen() || sc.achievements.isOpen());
+        s.input.scripted.captured = !(sc.stats.open || sc.achievements.isOpen());
     };
     driver.beforePresent = [&](Session& s) {
         const int t = r.playStart < 0 ? -1 : pass - r.playStart;

@@ -160,11 +160,11 @@ TEST(JadeHubViews, ProductsFillMatchingStacksThenEmptySlotsUpToTheLimit)
         if (k.otherSlotsFull)
             for (int i = JadeMachines::kOutputFirst + 1; i <= JadeMachines::kOutputLast; ++i)
                 s[static_cast<size_t>(i)] = stackOf(berry, berryCap);
-        JadeRecipe r;
+        JadeMachines::Recipe r;
         for (const auto& [item, n] : k.outputs)
             r.addOutput(item, n);
-        EXPECT_EQ(JadeRecipes::outputsFit(s, r), k.fits) << k.name;
-        JadeRecipes::addProducts(s, r);
+        EXPECT_EQ(JadeMachines::outputsFit(s, r), k.fits) << k.name;
+        JadeMachines::addProducts(s, r);
         std::vector<Slot> after;
         for (int i = JadeMachines::kOutputFirst; i <= JadeMachines::kOutputLast; ++i) {
             const ItemStack& st = s[static_cast<size_t>(i)];
@@ -724,8 +724,8 @@ TEST(JadeHubViews, TheDrillTakesTheFirstPickaxeAndNothingElse)
         JadeMachines::Slots s{};
         for (size_t i = 0; i < k.inputs.size(); ++i)
             s[i] = stackOf(k.inputs[i], 1);
-        const JadeRecipe r =
-            JadeRecipes::processorRecipe(w, at, BlockId::OreMiningDrill, s, JadeMachines::MachineOrder{});
+        const JadeMachines::Recipe r =
+            JadeMachines::processorRecipe(w, at, BlockId::OreMiningDrill, s, JadeMachines::MachineOrder{});
         EXPECT_EQ(r.valid, k.tool != ITEM_NONE) << k.name;
         if (k.tool != ITEM_NONE) {
             ASSERT_EQ(r.inputCount, 1) << k.name;

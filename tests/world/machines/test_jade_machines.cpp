@@ -63,41 +63,41 @@ TEST(JadeRecipeRules, ChoicesAndOutputRoom)
     sat[1] = stackOf(itemOfBlock(BlockId::LavenderMarble), 1);
     sat[2] = stackOf(itemOfBlock(BlockId::OilBlock), 1);
     sat[3] = stackOf(itemOfBlock(BlockId::SakuraWood), 1);
-    JadeRecipe r = JadeRecipes::processorRecipe(w, {0, 64, 0}, BlockId::SaturationChamber, sat, none);
+    JadeMachines::Recipe r = JadeMachines::processorRecipe(w, {0, 64, 0}, BlockId::SaturationChamber, sat, none);
     EXPECT_EQ(r.outputs[0].item, itemOfBlock(BlockId::SoftLavenderMarble));
     sat[1] = ItemStack{};
-    r = JadeRecipes::processorRecipe(w, {0, 64, 0}, BlockId::SaturationChamber, sat, none);
+    r = JadeMachines::processorRecipe(w, {0, 64, 0}, BlockId::SaturationChamber, sat, none);
     EXPECT_EQ(r.outputs[0].item, itemOfBlock(BlockId::RubberWood));
     // Oil alone or a log alone chooses nothing, berries or not.
     for (const size_t gone : {size_t{2}, size_t{3}}) {
         ContainerStore::Slots half = sat;
         half[gone] = ItemStack{};
-        EXPECT_FALSE(JadeRecipes::processorRecipe(w, {0, 64, 0}, BlockId::SaturationChamber, half, none).valid)
+        EXPECT_FALSE(JadeMachines::processorRecipe(w, {0, 64, 0}, BlockId::SaturationChamber, half, none).valid)
             << "slot " << gone << " empty";
     }
 
     ContainerStore::Slots frame{};
     frame[0] = stackOf(items::SiliconChunk, 3);
     frame[1] = stackOf(items::MachineFrame, 1);
-    r = JadeRecipes::processorRecipe(w, {0, 64, 0}, BlockId::SiliconFrameConstructor, frame, none);
+    r = JadeMachines::processorRecipe(w, {0, 64, 0}, BlockId::SiliconFrameConstructor, frame, none);
     EXPECT_TRUE(r.valid);
-    EXPECT_FALSE(JadeRecipes::hasInputs(frame, r));
+    EXPECT_FALSE(JadeMachines::hasInputs(frame, r));
 
     // The logs take the one empty slot; the berries find no room.
     ContainerStore::Slots terrarium{};
     terrarium[0] = stackOf(items::BerrySeeds, 1);
     for (int i = 13; i <= 19; ++i)
         terrarium[static_cast<size_t>(i)] = stackOf(items::Coal, ItemRegistry::get(items::Coal).maxStack);
-    r = JadeRecipes::processorRecipe(w, {3, 64, 7}, BlockId::TreeGrowthTerrarium, terrarium, none);
+    r = JadeMachines::processorRecipe(w, {3, 64, 7}, BlockId::TreeGrowthTerrarium, terrarium, none);
     ASSERT_EQ(r.outputCount, 2);
-    EXPECT_FALSE(JadeRecipes::outputsFit(terrarium, r));
-    const JadeRecipe again = JadeRecipes::processorRecipe(w, {3, 64, 7}, BlockId::TreeGrowthTerrarium, terrarium, none);
+    EXPECT_FALSE(JadeMachines::outputsFit(terrarium, r));
+    const JadeMachines::Recipe again = JadeMachines::processorRecipe(w, {3, 64, 7}, BlockId::TreeGrowthTerrarium, terrarium, none);
     EXPECT_EQ(again.outputs[0].count, r.outputs[0].count);
 
     JadeMachines::MachineOrder past;
     past.active = true;
     past.recipe = 5;
-    EXPECT_FALSE(JadeRecipes::processorRecipe(w, {0, 64, 0}, BlockId::RubberRefiner, frame, past).valid);
+    EXPECT_FALSE(JadeMachines::processorRecipe(w, {0, 64, 0}, BlockId::RubberRefiner, frame, past).valid);
     EXPECT_EQ(JadeMachines::recipeCatalog(BlockId::RubberRefiner).size(), 1u);
     EXPECT_FALSE(JadeMachines::recipeCatalog(BlockId::ElectricFurnace).empty());
 }

@@ -64,7 +64,7 @@ TEST(MachineEdges, GadgetFactoryRecipeThresholds)
             if (count > 0)
                 s[static_cast<size_t>(slot++)] = stackOf(item, count);
         MachineSlots::setState(s[JadeMachines::kAuxSlot], c.rear ? 1 : 0);
-        const JadeRecipe r = JadeRecipes::processorRecipe(w, {0, 64, 0}, BlockId::GadgetFactoryFront, s, none);
+        const JadeMachines::Recipe r = JadeMachines::processorRecipe(w, {0, 64, 0}, BlockId::GadgetFactoryFront, s, none);
         if (c.product == ITEM_NONE) {
             EXPECT_FALSE(r.valid && r.outputCount > 0);
         } else {
@@ -187,14 +187,14 @@ TEST(MachineEdges, CatalogRowsAreWhatTheMachineMakes)
             order.recipe = static_cast<int>(i);
             for (const JadeMachines::MachineOrder& o : {none, order}) {
                 ContainerStore::Slots copy = s;
-                const JadeRecipe r = JadeRecipes::processorRecipe(w, {0, 64, 0}, type, copy, o);
+                const JadeMachines::Recipe r = JadeMachines::processorRecipe(w, {0, 64, 0}, type, copy, o);
                 if (!o.active && !r.valid)
                     continue; // a multiblock without its frame runs only by order
                 ASSERT_TRUE(r.valid);
                 ASSERT_GE(r.outputCount, 1);
                 EXPECT_EQ(r.outputs[0].item, row.output);
                 EXPECT_EQ(r.outputs[0].count, row.outputCount);
-                EXPECT_TRUE(JadeRecipes::hasInputs(copy, r));
+                EXPECT_TRUE(JadeMachines::hasInputs(copy, r));
                 ContainerStore::Slots fewer = copy;
                 bool short_ = false;
                 for (size_t k = 0; k < slot; ++k)
@@ -203,7 +203,7 @@ TEST(MachineEdges, CatalogRowsAreWhatTheMachineMakes)
                         short_ = true;
                     }
                 if (short_) {
-                    EXPECT_FALSE(JadeRecipes::hasInputs(fewer, r));
+                    EXPECT_FALSE(JadeMachines::hasInputs(fewer, r));
                 }
             }
         }
@@ -247,10 +247,10 @@ TEST(MachineEdges, DrillRemembersTheBlockBelowWhenItCannotReadIt)
         w.setBlock(0, 63, 0, below);
         ContainerStore::Slots s{};
         s[0] = stackOf(items::DiamondPickaxe, 1);
-        const JadeRecipe seen = JadeRecipes::processorRecipe(w, at, BlockId::OreMiningDrill, s, none);
+        const JadeMachines::Recipe seen = JadeMachines::processorRecipe(w, at, BlockId::OreMiningDrill, s, none);
         ASSERT_TRUE(seen.valid && seen.outputCount >= 1);
         w.setBlock(0, 63, 0, BlockId::Air);
-        const JadeRecipe remembered = JadeRecipes::processorRecipe(w, at, BlockId::OreMiningDrill, s, none);
+        const JadeMachines::Recipe remembered = JadeMachines::processorRecipe(w, at, BlockId::OreMiningDrill, s, none);
         ASSERT_TRUE(remembered.valid && remembered.outputCount == seen.outputCount);
         EXPECT_EQ(remembered.outputs[0].item, seen.outputs[0].item);
         EXPECT_EQ(remembered.outputs[0].count, seen.outputs[0].count);
