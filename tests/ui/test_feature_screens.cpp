@@ -174,7 +174,7 @@ TEST(StatsScreen, DrawsOnlyWhileOpenWithTheMaxLevelLine)
     screen.render(cap.hud, player, "K OR ESC CLOSES");
     EXPECT_TRUE(cap.take().empty());
     player.stat(StatKind::Attack).level = 180;
-    screen.open();
+    screen.open = true;
     screen.render(cap.hud, player, "K OR ESC CLOSES");
     EXPECT_FALSE(cap.take().empty());
 }

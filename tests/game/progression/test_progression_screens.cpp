@@ -106,7 +106,7 @@ TEST(ProgressionScreens, StatsRowsAtEveryLevelAndBonusEdgeRecord)
         StatsScreen screen;
         screen.render(cap.hud, player, "K CLOSES");
         text += std::string(look.name) + " closed: " + std::to_string(cap.take().size()) + " shapes\n";
-        screen.open();
+        screen.open = true;
         screen.render(cap.hud, player, "K CLOSES");
         const std::vector<uitest::Shape> shapes = cap.take();
         text += std::string(look.name) + " open: " + std::to_string(shapes.size()) + " shapes\n";
