@@ -143,9 +143,9 @@ glm::mat4 PlayerSkinRenderer::partMatrix(const glm::mat4& root, int part, bool o
 }
 
 glm::mat4 PlayerSkinRenderer::worldHandMatrix(const glm::vec3& feet, float yaw, const glm::vec3& scale,
-                                              const SolPose& pose, int model)
+                                              const SolPose& pose, PlayerSkin::Model model)
 {
-    const float w = armWidth(static_cast<PlayerSkin::Model>(model));
+    const float w = armWidth(model);
     glm::mat4 m = glm::translate(poseRootMatrix(feet, yaw, scale, pose), glm::vec3(-(w / 2.0f + 0.225f), 1.35f, 0));
     m = rot(rot(m, -pose.armRPitchDeg, kAnimX), -pose.armRSplayDeg, kAnimZ);
     return glm::translate(m, glm::vec3(0, -0.675f, 0));

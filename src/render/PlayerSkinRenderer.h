@@ -101,7 +101,7 @@ public:
     glm::mat4 partMatrix(const glm::mat4& root, int part, bool overlay, PlayerSkin::Model model,
                          const SolPose& pose) const;
     static glm::mat4 worldHandMatrix(const glm::vec3& feet, float yaw, const glm::vec3& scale, const SolPose& pose,
-                                     int model);
+                                     PlayerSkin::Model model);
     static float handItemSize(uint16_t item);
     static glm::vec3 carriedBlockCenter(const glm::vec3& feet, float scale);
 

@@ -787,7 +787,7 @@ void solBodyPoints()
     CHECK(std::fabs(headOver.y - (2.0f * Skin::kSolBodyPivotY - headFlat.y)) < 1e-3f);
 
     auto hand = [](float yaw, const glm::vec3& scale, const SolPose& pose) {
-        return glm::vec3(Skin::worldHandMatrix(glm::vec3(0.0f), yaw, scale, pose, 0)[3]);
+        return glm::vec3(Skin::worldHandMatrix(glm::vec3(0.0f), yaw, scale, pose, PlayerSkin::Model::Classic)[3]);
     };
     const glm::vec3 shoulder =
         glm::vec3(Skin::poseRootMatrix(origin, 0.0f, unit, zero) * glm::vec4(0, 1.35f, 0, 1));

@@ -137,11 +137,13 @@ TEST(PlayerAnimPose, BodyPartMatrices)
     EXPECT_NEAR(apply(head, {0, 0.5f, 0}).y, 1.8f, 1e-5f);
     nearVec(apply(r.partMatrix(root, 2, false, PlayerSkin::Model::Classic, rest), {0, 0, 0}), {-0.3375f, 1.0125f, 0});
     nearVec(apply(r.partMatrix(root, 2, false, PlayerSkin::Model::Slim, rest), {0, 0, 0}), {-0.309375f, 1.0125f, 0});
-    nearVec(apply(PSR::worldHandMatrix({0, 0, 0}, 90.0f, glm::vec3(1.0f), rest, 0), {0, 0, 0}), {-0.3375f, 0.675f, 0});
+    nearVec(apply(PSR::worldHandMatrix({0, 0, 0}, 90.0f, glm::vec3(1.0f), rest, PlayerSkin::Model::Classic), {0, 0, 0}),
+            {-0.3375f, 0.675f, 0});
     SolPose raised;
     raised.armRPitchDeg = 90.0f;
-    nearVec(apply(PSR::worldHandMatrix({0, 0, 0}, 90.0f, glm::vec3(1.0f), raised, 0), {0, 0, 0}),
-            {-0.3375f, 1.35f, 0.675f});
+    nearVec(
+        apply(PSR::worldHandMatrix({0, 0, 0}, 90.0f, glm::vec3(1.0f), raised, PlayerSkin::Model::Classic), {0, 0, 0}),
+        {-0.3375f, 1.35f, 0.675f});
     SolPose lifted;
     lifted.bodyLiftY = 0.5f;
     const glm::mat4 big = PSR::poseRootMatrix({1, 2, 3}, 90.0f, glm::vec3(2.0f), lifted);

@@ -328,8 +328,8 @@ TEST(MenuKitDraw, GlowKnobChevronAndFallbackPictures)
     }
 
     // Without pictures: the drawn tile, the drawn hand and no dreamscape.
-    cvTile(c.hud, CorvanelTile::Dirt, 0, 0, 16, {1, 1, 1, 0.5f}, {0, 0}, {1, 1});
-    cvTile(c.hud, static_cast<CorvanelTile>(5), 0, 0, 16, {1, 1, 1, 1}, {0, 0}, {1, 1});
+    cvTile(c.hud, CorvanelTile::Dirt, {1, 1, 1, 0.5f}, 0, 0, 16, 0, 0, 1, 1);
+    cvTile(c.hud, static_cast<CorvanelTile>(5), {1, 1, 1, 1}, 0, 0, 16, 0, 0, 1, 1);
     g = c.take();
     ASSERT_EQ(g.size(), 2u);
     EXPECT_TRUE(g[0].is("hud_solid"));
@@ -342,7 +342,7 @@ TEST(MenuKitDraw, GlowKnobChevronAndFallbackPictures)
     setDreamscape(&picture.tex);
     setCorvanelTiles(&picture.tex, nullptr);
     EXPECT_TRUE(dreamscape(c.hud, 1.0f, 1.0f, 1));
-    cvTile(c.hud, CorvanelTile::Dirt, 0, 0, 16, {1, 1, 1, 1}, {0, 0}, {1, 1});
+    cvTile(c.hud, CorvanelTile::Dirt, {1, 1, 1, 1}, 0, 0, 16, 0, 0, 1, 1);
     g = c.take();
     ASSERT_EQ(g.size(), 2u);
     EXPECT_TRUE(g[0].is("hud_image"));

@@ -155,8 +155,9 @@ struct EntityStep {
             SolPose hand = posePtr != nullptr ? *posePtr : SolPose{};
             if (posePtr == nullptr)
                 hand.armRPitchDeg = -34.0f;
-            const glm::mat4 m = ctx.skins->worldHandMatrix(drawPos, e.yaw, glm::vec3(2.25f), hand, 0) *
-                                glm::scale(glm::mat4(1.0f), glm::vec3(ctx.skins->handItemSize(held)));
+            const glm::mat4 m =
+                ctx.skins->worldHandMatrix(drawPos, e.yaw, glm::vec3(2.25f), hand, PlayerSkin::Model::Classic) *
+                glm::scale(glm::mat4(1.0f), glm::vec3(ctx.skins->handItemSize(held)));
             ctx.mobs->renderItemAt(f.vp, m, held, *ctx.blockAtlas, f.lights, bright);
         }
         StaticModelRenderer* model = ctx.carModels[2];
@@ -329,7 +330,7 @@ struct EntityStep {
             const ItemStack& held = ctx.inventory->slot(std::clamp(ctx.inventory->selectedHotbar(), 0, 8));
             if (held.id != 0xFFFF && held.count > 0) {
                 const SolPose handPose = pose != nullptr ? *pose : SolPose{};
-                const glm::mat4 m = ctx.skins->worldHandMatrix(p.pos, yaw, body, handPose, 0) *
+                const glm::mat4 m = ctx.skins->worldHandMatrix(p.pos, yaw, body, handPose, PlayerSkin::Model::Classic) *
                                     glm::scale(glm::mat4(1.0f), glm::vec3(ctx.skins->handItemSize(held.id)) / body);
                 ctx.mobs->renderItemAt(f.vp, m, held.id, *ctx.blockAtlas, f.lights, bright);
             }
@@ -510,8 +511,9 @@ struct EntityStep {
                     const float w = gait.onGround ? std::clamp(r.speed / 4.5f, 0.0f, 1.0f) * 0.78f : 0.18f;
                     if (!sol)
                         hand.armRPitchDeg = std::sin(phase) * w * kRadToDeg;
-                    const glm::mat4 m = ctx.skins->worldHandMatrix(pos, yaw, body, hand, r.model) *
-                                        glm::scale(glm::mat4(1.0f), glm::vec3(ctx.skins->handItemSize(r.heldItem)) / body);
+                    const glm::mat4 m =
+                        ctx.skins->worldHandMatrix(pos, yaw, body, hand, static_cast<PlayerSkin::Model>(r.model)) *
+                        glm::scale(glm::mat4(1.0f), glm::vec3(ctx.skins->handItemSize(r.heldItem)) / body);
                     ctx.mobs->renderItemAt(f.vp, m, r.heldItem, *ctx.blockAtlas, f.lights, bodyBrightness(pos));
                 }
             }
