@@ -520,8 +520,8 @@ bool escapeChain(PlayRefs& s)
             s.inventoryScreen->close();
             closeWithChime(s);
         }
-    } else if (st.stats.open || st.jorvWheel.isOpen() || s.play.modeWheel.isOpen() ||
-               st.achievements.isOpen() || st.journal.isOpen() || st.viewer.isOpen()) {
+    } else if (st.stats.open || st.jorvWheel.isOpen() || s.play.modeWheel.isOpen() || st.achievements.isOpen() ||
+               st.journal.isOpen() || st.viewer.isOpen()) {
         if (st.stats.open)
             st.stats.open = false;
         else if (st.jorvWheel.isOpen())

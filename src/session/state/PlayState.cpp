@@ -21,8 +21,8 @@ bool miniGameRuns(const ScreenInputState& st)
 
 bool pageScreenOpen(const ScreenInputState& st, const ModeGuideState& guide)
 {
-    return st.stats.open || st.achievements.isOpen() || st.viewer.isOpen() || st.journal.isOpen() ||
-           st.bookcasePage || guide.open;
+    return st.stats.open || st.achievements.isOpen() || st.viewer.isOpen() || st.journal.isOpen() || st.bookcasePage ||
+           guide.open;
 }
 
 std::string catchLine(int grade, ItemId item, int count)

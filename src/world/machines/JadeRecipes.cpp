@@ -141,7 +141,8 @@ Recipe drillRecipe(const World& world, const glm::ivec3& pos, Slots& slots)
 
 Recipe alloyerRecipe(const Slots& slots)
 {
-    if (JadeMachines::countInputs(slots, items::ElectricIngot) > 0 && JadeMachines::countInputs(slots, items::KineticIngot) >= 1)
+    if (JadeMachines::countInputs(slots, items::ElectricIngot) > 0 &&
+        JadeMachines::countInputs(slots, items::KineticIngot) >= 1)
         return fixedRecipe({{items::ElectricIngot, 1}, {items::KineticIngot, 1}}, {{items::PotentialIngot, 1}});
     for (const MetalFoundry::Recipe& f : MetalFoundry::recipes())
         if (JadeMachines::countInputs(slots, f.first) >= f.firstCount &&
@@ -172,15 +173,15 @@ Recipe automaticRecipe(const World& world, const glm::ivec3& pos, BlockId type, 
     case BlockId::CrystalGrowthChamber:
         return fixedRecipe({{itemOfBlock(BlockId::JadeCrystal), 1}}, {{itemOfBlock(BlockId::JadeCrystal), 2}});
     case BlockId::SiliconUpgrader: {
-        const ItemId tool = JadeMachines::firstInputMatching(
-            slots, [](ItemId item) { return siliconUpgradeOf(item) != ITEM_NONE; });
+        const ItemId tool =
+            JadeMachines::firstInputMatching(slots, [](ItemId item) { return siliconUpgradeOf(item) != ITEM_NONE; });
         if (tool == ITEM_NONE)
             return {};
         return fixedRecipe({{tool, 1}, {itemOfBlock(BlockId::SiliconCrystal), 4}}, {{siliconUpgradeOf(tool), 1}});
     }
     case BlockId::ElectricFurnace: {
-        const ItemId item = JadeMachines::firstInputMatching(
-            slots, [](ItemId i) { return MachineRecipeBook::smelt(i) != ITEM_NONE; });
+        const ItemId item =
+            JadeMachines::firstInputMatching(slots, [](ItemId i) { return MachineRecipeBook::smelt(i) != ITEM_NONE; });
         const int count = MachineRecipeBook::smeltCount(item);
         if (item == ITEM_NONE || count < 1)
             return {};
@@ -198,7 +199,8 @@ Recipe automaticRecipe(const World& world, const glm::ivec3& pos, BlockId type, 
     case BlockId::SuperfuelMixer:
         return fixedRecipe({{kJadeOilItem, 1}, {items::KineticIngot, 1}}, {{items::Superfuel, 1}});
     case BlockId::HeartAssemblerController:
-        return fixedRecipe({{items::KineticMachineFrame, 1}, {kJadeTransferWireItem, 16}}, {{items::MultiblockHeart, 1}});
+        return fixedRecipe({{items::KineticMachineFrame, 1}, {kJadeTransferWireItem, 16}},
+                           {{items::MultiblockHeart, 1}});
     case BlockId::FrameAssemblerController:
         return fixedRecipe({{items::KineticMachineFrame, 1}}, {{items::MultiblockMachineFrame, 1}});
     case BlockId::ElectricAlloyerController:
@@ -395,7 +397,7 @@ const std::vector<JadeMachines::MachineRecipeSummary>& JadeMachines::recipeCatal
 }
 
 Recipe JadeMachines::processorRecipe(const World& world, const glm::ivec3& pos, BlockId type, Slots& slots,
-                           const JadeMachines::MachineOrder& order)
+                                     const JadeMachines::MachineOrder& order)
 {
     Recipe r;
     if (type == BlockId::FrackingChamber)

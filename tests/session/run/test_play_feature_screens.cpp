@@ -157,7 +157,9 @@ TEST(PlayFeatureScreens, StatsAchievementsDebugPaletteAndTheWorldCupOverPlay)
         ScreenInputState& sc = s.play.screens;
         switch (t) {
         case 5: script.key(s.settings.key(Bind::Stats)); break;
-        case 8: r.statsOpened = sc.stats.open; break;
+        case 8:
+            r.statsOpened = sc.stats.open;
+            break;
         case 10: script.key(s.settings.key(Bind::Stats)); break;
         case 13:
             r.statsClosed = !sc.stats.open;

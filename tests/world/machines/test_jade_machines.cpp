@@ -91,7 +91,8 @@ TEST(JadeRecipeRules, ChoicesAndOutputRoom)
     r = JadeMachines::processorRecipe(w, {3, 64, 7}, BlockId::TreeGrowthTerrarium, terrarium, none);
     ASSERT_EQ(r.outputCount, 2);
     EXPECT_FALSE(JadeMachines::outputsFit(terrarium, r));
-    const JadeMachines::Recipe again = JadeMachines::processorRecipe(w, {3, 64, 7}, BlockId::TreeGrowthTerrarium, terrarium, none);
+    const JadeMachines::Recipe again =
+        JadeMachines::processorRecipe(w, {3, 64, 7}, BlockId::TreeGrowthTerrarium, terrarium, none);
     EXPECT_EQ(again.outputs[0].count, r.outputs[0].count);
 
     JadeMachines::MachineOrder past;

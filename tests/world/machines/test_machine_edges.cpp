@@ -64,7 +64,8 @@ TEST(MachineEdges, GadgetFactoryRecipeThresholds)
             if (count > 0)
                 s[static_cast<size_t>(slot++)] = stackOf(item, count);
         MachineSlots::setState(s[JadeMachines::kAuxSlot], c.rear ? 1 : 0);
-        const JadeMachines::Recipe r = JadeMachines::processorRecipe(w, {0, 64, 0}, BlockId::GadgetFactoryFront, s, none);
+        const JadeMachines::Recipe r =
+            JadeMachines::processorRecipe(w, {0, 64, 0}, BlockId::GadgetFactoryFront, s, none);
         if (c.product == ITEM_NONE) {
             EXPECT_FALSE(r.valid && r.outputCount > 0);
         } else {
