@@ -22,6 +22,7 @@
 #include <set>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace tevak2 {
 namespace {
@@ -398,6 +399,48 @@ TEST(EntityKinds, RulesOfRepresentativeKinds)
         const std::string want = c.rules;
         for (const Rule& r : rules)
             EXPECT_EQ(r.test(kind(c.kind)), want.find(r.letter) != std::string::npos) << c.kind << " " << r.letter;
+    }
+}
+
+// Every kind number against the sets the rules are written as; ranges are
+// inclusive, and 25 answers as 6 in all of them.
+TEST(EntityKinds, EveryKindNumberFallsInTheSetsOfItsRules)
+{
+    using Set = std::vector<std::pair<int, int>>;
+    const auto in = [](const Set& set, int n) {
+        if (n == 25)
+            n = 6;
+        for (const auto& [a, b] : set)
+            if (n >= a && n <= b)
+                return true;
+        return false;
+    };
+    const Set passive = {{0, 15},    {35, 36},   {39, 74},   {76, 81},   {91, 91},   {97, 97},  {99, 99},
+                         {101, 104}, {107, 108}, {111, 111}, {113, 114}, {117, 117}, {119, 119}, {121, 121},
+                         {125, 125}, {130, 143}, {145, 145}, {155, 155}};
+    const Set hostile = {{16, 28},   {37, 38},   {75, 75},   {82, 90},   {92, 96},   {98, 98},   {100, 100},
+                         {105, 106}, {109, 109}, {115, 116}, {118, 118}, {120, 120}, {122, 124}, {126, 128},
+                         {144, 144}, {146, 148}, {154, 154}};
+    const Set mob = {{0, 28}, {35, 111}, {113, 128}, {130, 135}, {142, 149}, {154, 155}};
+    const Set genetics = {{0, 3}, {8, 8}, {97, 97}, {113, 113}, {132, 135}};
+    const Set leash = {{0, 3}, {6, 9}, {13, 13}, {39, 73}, {76, 77}, {97, 97}, {99, 99}, {113, 113}, {132, 135}};
+    const Set tame = {{6, 7}, {50, 50}, {99, 99}, {102, 102}, {113, 113}};
+    const Set ranged = {{9, 9},   {18, 18},   {26, 28},   {37, 37},   {48, 48},   {55, 55},   {66, 66},
+                        {75, 75}, {83, 84},   {86, 86},   {96, 96},   {100, 100}, {109, 109}, {115, 115},
+                        {127, 127}};
+    for (int n = 0; n < kKinds; ++n) {
+        const EntityType t = kind(n);
+        EXPECT_EQ(isPassive(t), in(passive, n)) << n;
+        EXPECT_EQ(isHostile(t), in(hostile, n)) << n;
+        EXPECT_EQ(isMobType(t), in(mob, n)) << n;
+        EXPECT_EQ(hasAnimalGenetics(t), in(genetics, n)) << n;
+        EXPECT_EQ(isCageableAnimal(t), in(genetics, n)) << n;
+        EXPECT_EQ(isLeashableAnimal(t), in(leash, n)) << n;
+        EXPECT_EQ(isTameable(t), in(tame, n)) << n;
+        EXPECT_EQ(EntityManager::initialProjectileCooldown(t), in(ranged, n) ? 1.0f : 0.0f) << n;
+        EXPECT_EQ(EntityManager::canStepJump(t), n != 82 && n != 128) << n;
+        EXPECT_EQ(EntityManager::canExistInDimension(t, DimId::Poop), n != 5 && n != 84) << n;
+        EXPECT_EQ(EntityManager::canExistInDimension(t, DimId::Overworld), n != 5) << n;
     }
 }
 
