@@ -84,7 +84,7 @@ void lubeChunksReady(World& world, int x0, int z0, int x1, int z1)
                 c->setState(Chunk::State::Generated);
 }
 
-float lubeRunSpeed(bool lubed, float armour, float seconds)
+float walkSpeedAfter(bool lubed, float armour, float seconds)
 {
     World world;
     for (int z = 0; z <= 8; ++z)
@@ -104,7 +104,7 @@ float lubeRunSpeed(bool lubed, float armour, float seconds)
     return std::sqrt(w.player.vel.x * w.player.vel.x + w.player.vel.z * w.player.vel.z);
 }
 
-float repulsionRunPeak(GameMode mode, int runUp, bool sneak, float* speedOut)
+float repulsionPeak(GameMode mode, int runUp, bool sneak, float* speedOut)
 {
     World world;
     if (runUp >= -63) {
@@ -147,7 +147,7 @@ bool lubeCrossesTen(const glm::vec3& from, const glm::vec3& to)
     return from.x < 10.0f && to.x >= 10.0f;
 }
 
-const GelPortalRouter halfTurnGelPortal = [](const glm::vec3& from, const glm::vec3& to, glm::vec3& pos, glm::mat3& rot) {
+const GelPortalRouter turnRouter = [](const glm::vec3& from, const glm::vec3& to, glm::vec3& pos, glm::mat3& rot) {
     if (!lubeCrossesTen(from, to))
         return GelPortalResult::None;
     pos = {20.0f, to.y, to.z};
@@ -155,7 +155,7 @@ const GelPortalRouter halfTurnGelPortal = [](const glm::vec3& from, const glm::v
     return GelPortalResult::Routed;
 };
 
-const GelPortalRouter loopGelPortal = [](const glm::vec3& from, const glm::vec3& to, glm::vec3& pos, glm::mat3& rot) {
+const GelPortalRouter loopRouter = [](const glm::vec3& from, const glm::vec3& to, glm::vec3& pos, glm::mat3& rot) {
     if (!lubeCrossesTen(from, to))
         return GelPortalResult::None;
     pos = {9.0f, to.y, to.z};
@@ -163,7 +163,7 @@ const GelPortalRouter loopGelPortal = [](const glm::vec3& from, const glm::vec3&
     return GelPortalResult::Routed;
 };
 
-const GelPortalRouter swallowGelPortal = [](const glm::vec3& from, const glm::vec3& to, glm::vec3&, glm::mat3&) {
+const GelPortalRouter swallowRouter = [](const glm::vec3& from, const glm::vec3& to, glm::vec3&, glm::mat3&) {
     return lubeCrossesTen(from, to) ? GelPortalResult::Absorbed : GelPortalResult::None;
 };
 
@@ -274,11 +274,11 @@ void lubeCoatsAndBlobs()
 
 void lubeMovement()
 {
-    const float walk = lubeRunSpeed(false, 0.0f, 3.0f);
-    const float lube2 = lubeRunSpeed(true, 0.0f, 2.0f);
-    const float lube4 = lubeRunSpeed(true, 0.0f, 4.0f);
-    const float slick4 = lubeRunSpeed(false, 0.5f, 4.0f);
-    const float mild4 = lubeRunSpeed(false, 0.15f, 4.0f);
+    const float walk = walkSpeedAfter(false, 0.0f, 3.0f);
+    const float lube2 = walkSpeedAfter(true, 0.0f, 2.0f);
+    const float lube4 = walkSpeedAfter(true, 0.0f, 4.0f);
+    const float slick4 = walkSpeedAfter(false, 0.5f, 4.0f);
+    const float mild4 = walkSpeedAfter(false, 0.15f, 4.0f);
     std::printf("[selftest] lube speeds: walk %.2f, lube 2s %.2f, lube 4s %.2f, slick armour %.2f, 15%% armour %.2f\n",
                 walk, lube2, lube4, slick4, mild4);
     CHECK(walk > 3.5f && walk < 5.0f);
@@ -287,11 +287,11 @@ void lubeMovement()
     CHECK(std::fabs(mild4 - walk) < 0.5f);
 
     float walkOnSpeed = 0.0f, lubeSpeed = 0.0f, terraLubeSpeed = 0.0f;
-    const float walkOn = repulsionRunPeak(GameMode::Survival, 0, false, &walkOnSpeed);
-    const float lubeFling = repulsionRunPeak(GameMode::Survival, 160, false, &lubeSpeed);
-    const float held = repulsionRunPeak(GameMode::Survival, 0, true, nullptr);
-    const float terraWalkOn = repulsionRunPeak(GameMode::Terra, 0, false, nullptr);
-    const float terraFling = repulsionRunPeak(GameMode::Terra, 160, false, &terraLubeSpeed);
+    const float walkOn = repulsionPeak(GameMode::Survival, 0, false, &walkOnSpeed);
+    const float lubeFling = repulsionPeak(GameMode::Survival, 160, false, &lubeSpeed);
+    const float held = repulsionPeak(GameMode::Survival, 0, true, nullptr);
+    const float terraWalkOn = repulsionPeak(GameMode::Terra, 0, false, nullptr);
+    const float terraFling = repulsionPeak(GameMode::Terra, 160, false, &terraLubeSpeed);
     std::printf("[selftest] repulsion peaks: walk-on %.1f (%.1f b/s), off lube %.1f (%.1f b/s), sneaking %.1f, terra "
                 "walk-on %.1f, terra off lube %.1f (%.1f b/s)\n",
                 walkOn, walkOnSpeed, lubeFling, lubeSpeed, held, terraWalkOn, terraFling, terraLubeSpeed);
@@ -386,7 +386,7 @@ void lubeGelPortals()
         std::vector<GelSplat> splats;
         bool turned = true, seen = false;
         for (int k = 0; k < 60 && !gun.blobs.empty(); ++k) {
-            stepGelBlobs(gun, d, 1.0f / 60.0f, 3, splats, nullptr, &halfTurnGelPortal);
+            stepGelBlobs(gun, d, 1.0f / 60.0f, 3, splats, nullptr, &turnRouter);
             for (const GelBlob& b : gun.blobs)
                 if (!b.droplet && b.pos.x > 15.0f) {
                     seen = true;
@@ -401,7 +401,7 @@ void lubeGelPortals()
         std::vector<GelSplat> splats;
         int hops = 0;
         for (int k = 0; k < 120 && !gun.blobs.empty(); ++k) {
-            stepGelBlobs(gun, d, 1.0f / 60.0f, 4, splats, nullptr, &loopGelPortal);
+            stepGelBlobs(gun, d, 1.0f / 60.0f, 4, splats, nullptr, &loopRouter);
             for (const GelBlob& b : gun.blobs)
                 hops = std::max<int>(hops, b.portalHops);
         }
@@ -412,7 +412,7 @@ void lubeGelPortals()
         gun.blobs.push_back(lubeBlob({8.5f, 3, 0.5f}, {21, 0, 0}, GelKind::Propulsion, 0));
         std::vector<GelSplat> splats;
         for (int k = 0; k < 5; ++k)
-            stepGelBlobs(gun, d, 1.0f / 60.0f, 5, splats, nullptr, &swallowGelPortal);
+            stepGelBlobs(gun, d, 1.0f / 60.0f, 5, splats, nullptr, &swallowRouter);
         CHECK(gun.blobs.empty() && splats.empty());
     }
 }
