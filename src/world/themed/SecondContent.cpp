@@ -10,22 +10,44 @@ namespace {
 
 using TC = SecondContent::ThingCategory;
 
+constexpr int kSecondZoneCount = 15;
+
+// Also the catalogue's first 15 rows, in zone order.
+constexpr const char* kZoneNames[] = {
+    "Null Bloom Fields",
+    "Cantus Shard Barrens",
+    "Obsidian Needle Fields",
+    "Glass Dune Flats",
+    "Lapis Comet Scars",
+    "Gold Vein Ridges",
+    "Lumenite Starfall Patches",
+    "Levitation Shoals",
+    "Void Fog Basins",
+    "Pearl Gravel Beaches",
+    "Purple Ice Mirrors",
+    "Bedrock Spine Outcrops",
+    "Wool Signal Fields",
+    "Silent Water Oases",
+    "Lava Tear Pits",
+};
+static_assert(std::size(kZoneNames) == kSecondZoneCount);
+
 const SecondContent::Thing kThings[] = {
-    {"Null Bloom Fields", TC::Zone},
-    {"Cantus Shard Barrens", TC::Zone},
-    {"Obsidian Needle Fields", TC::Zone},
-    {"Glass Dune Flats", TC::Zone},
-    {"Lapis Comet Scars", TC::Zone},
-    {"Gold Vein Ridges", TC::Zone},
-    {"Lumenite Starfall Patches", TC::Zone},
-    {"Levitation Shoals", TC::Zone},
-    {"Void Fog Basins", TC::Zone},
-    {"Pearl Gravel Beaches", TC::Zone},
-    {"Purple Ice Mirrors", TC::Zone},
-    {"Bedrock Spine Outcrops", TC::Zone},
-    {"Wool Signal Fields", TC::Zone},
-    {"Silent Water Oases", TC::Zone},
-    {"Lava Tear Pits", TC::Zone},
+    {kZoneNames[0], TC::Zone},
+    {kZoneNames[1], TC::Zone},
+    {kZoneNames[2], TC::Zone},
+    {kZoneNames[3], TC::Zone},
+    {kZoneNames[4], TC::Zone},
+    {kZoneNames[5], TC::Zone},
+    {kZoneNames[6], TC::Zone},
+    {kZoneNames[7], TC::Zone},
+    {kZoneNames[8], TC::Zone},
+    {kZoneNames[9], TC::Zone},
+    {kZoneNames[10], TC::Zone},
+    {kZoneNames[11], TC::Zone},
+    {kZoneNames[12], TC::Zone},
+    {kZoneNames[13], TC::Zone},
+    {kZoneNames[14], TC::Zone},
     {"crescent islands", TC::TerrainFeature},
     {"island chains", TC::TerrainFeature},
     {"underside stalactites", TC::TerrainFeature},
@@ -114,9 +136,6 @@ const SecondContent::Thing kThings[] = {
 };
 static_assert(std::size(kThings) == 100);
 
-// The zone names are the catalogue's first 15 rows.
-constexpr int kSecondZoneCount = 15;
-
 } // namespace
 
 const SecondContent::Thing* SecondContent::things() { return kThings; }
@@ -126,7 +145,7 @@ int SecondContent::thingCount() { return static_cast<int>(std::size(kThings)); }
 const char* SecondContent::zoneName(Zone zone)
 {
     const unsigned z = static_cast<unsigned>(zone);
-    return kThings[z < kSecondZoneCount - 1 ? z : kSecondZoneCount - 1].name;
+    return kZoneNames[z < kSecondZoneCount - 1 ? z : kSecondZoneCount - 1];
 }
 
 SecondContent::Zone SecondContent::zoneAt(uint32_t seed, int x, int z)
