@@ -210,7 +210,7 @@ ChaseResult chase(World& world, EntityType type, const glm::vec3& goal, const st
         e.alert = 60.0f;
         e.focusPos = goal;
         // No digging or building, no looting, no crafting: only the walk counts.
-        e.actionTimer = 1'000'000.0f;
+        e.actionCd = 1'000'000.0f;
         e.lootScanCd = 1'000'000.0f;
         e.craftCd = 1'000'000.0f;
         chasers.push_back({e.netId, -1.0, at, 0.0});
