@@ -155,8 +155,8 @@ void header(HudRenderer& hud, float x, float y, float ruleWidth, const std::stri
 void prompts(HudRenderer& hud, std::initializer_list<std::pair<Pad, const char*>> hints, float fade);
 void tevakWindow(HudRenderer& hud, float x, float y, float w, float h, float alpha, float fillAlpha);
 void hand(HudRenderer& hud, float tipX, float cy, float time, float alpha);
-void cvTile(HudRenderer& hud, CorvanelTile tile, const glm::vec4& tint, float x, float y, float size, float ua,
-            float va, float ub, float vb);
+void corvanelTile(HudRenderer& hud, CorvanelTile tile, float x, float y, float size, const glm::vec4& colour,
+                  glm::vec2 uv0, glm::vec2 uv1);
 // False (nothing drawn) while no dreamscape picture is available.
 bool dreamscape(HudRenderer& hud, float time, float alpha, int variant);
 

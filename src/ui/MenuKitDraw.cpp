@@ -422,16 +422,16 @@ void hand(HudRenderer& hud, float tipX, float cy, float time, float alpha)
     dottedLine(hud, {p.x - 9, cy + 7}, p, 4.0f, c);
 }
 
-void cvTile(HudRenderer& hud, CorvanelTile tile, const glm::vec4& tint, float x, float y, float size, float ua,
-            float va, float ub, float vb)
+void corvanelTile(HudRenderer& hud, CorvanelTile tile, float x, float y, float size, const glm::vec4& colour,
+                  glm::vec2 uv0, glm::vec2 uv1)
 {
     const bool dirt = tile == CorvanelTile::Dirt;
     if (const Texture* t = availableTexture(dirt ? KitTexture::Dirt : KitTexture::Stone)) {
-        hud.imageSub(x, y, size, size, *t, {ua, va}, {ub, vb}, tint);
+        hud.imageSub(x, y, size, size, *t, uv0, uv1, colour);
         return;
     }
     const glm::vec3 k = dirt ? glm::vec3(0.5f, 0.36f, 0.25f) : glm::vec3(0.48f, 0.48f, 0.48f);
-    hud.rect(x, y, size, size, {tint.r * k.r, tint.g * k.g, tint.b * k.b, tint.a});
+    hud.rect(x, y, size, size, {colour.r * k.r, colour.g * k.g, colour.b * k.b, colour.a});
 }
 
 bool dreamscape(HudRenderer& hud, float time, float alpha, int variant)

@@ -328,8 +328,8 @@ TEST(MenuKitDraw, GlowKnobChevronAndFallbackPictures)
     }
 
     // Without pictures: the drawn tile, the drawn hand and no dreamscape.
-    cvTile(c.hud, CorvanelTile::Dirt, {1, 1, 1, 0.5f}, 0, 0, 16, 0, 0, 1, 1);
-    cvTile(c.hud, static_cast<CorvanelTile>(5), {1, 1, 1, 1}, 0, 0, 16, 0, 0, 1, 1);
+    corvanelTile(c.hud, CorvanelTile::Dirt, 0, 0, 16, {1, 1, 1, 0.5f}, {0, 0}, {1, 1});
+    corvanelTile(c.hud, static_cast<CorvanelTile>(5), 0, 0, 16, {1, 1, 1, 1}, {0, 0}, {1, 1});
     g = c.take();
     ASSERT_EQ(g.size(), 2u);
     EXPECT_TRUE(g[0].is("hud_solid"));
@@ -342,12 +342,33 @@ TEST(MenuKitDraw, GlowKnobChevronAndFallbackPictures)
     setDreamscape(&picture.tex);
     setCorvanelTiles(&picture.tex, nullptr);
     EXPECT_TRUE(dreamscape(c.hud, 1.0f, 1.0f, 1));
-    cvTile(c.hud, CorvanelTile::Dirt, {1, 1, 1, 1}, 0, 0, 16, 0, 0, 1, 1);
+    corvanelTile(c.hud, CorvanelTile::Dirt, 0, 0, 16, {1, 1, 1, 1}, {0, 0}, {1, 1});
     g = c.take();
     ASSERT_EQ(g.size(), 2u);
     EXPECT_TRUE(g[0].is("hud_image"));
     EXPECT_NEAR(g[0].w(), c.hud.width, 1e-3f);
     EXPECT_TRUE(g[1].is("hud_image"));
+    // The tile lands where asked, in the given colour, over the given texture corners.
+    corvanelTile(c.hud, CorvanelTile::Dirt, 10, 20, 16, {0.5f, 0.6f, 0.7f, 0.8f}, {0.25f, 0.5f}, {0.5f, 0.75f});
+    g = c.take();
+    ASSERT_EQ(g.size(), 1u);
+    EXPECT_NEAR(g[0].x0, 10.0f, 1e-3f);
+    EXPECT_NEAR(g[0].y0, 20.0f, 1e-3f);
+    EXPECT_NEAR(g[0].w(), 16.0f, 1e-3f);
+    EXPECT_NEAR(g[0].y1 - g[0].y0, 16.0f, 1e-3f);
+    EXPECT_TRUE(sameColour(g[0].colour, {0.5f, 0.6f, 0.7f, 0.8f}));
+    ASSERT_FALSE(g[0].uvs.empty());
+    float u0 = 1, u1 = 0, v0 = 1, v1 = 0;
+    for (size_t i = 0; i + 1 < g[0].uvs.size(); i += 2) {
+        u0 = std::min(u0, g[0].uvs[i]);
+        u1 = std::max(u1, g[0].uvs[i]);
+        v0 = std::min(v0, g[0].uvs[i + 1]);
+        v1 = std::max(v1, g[0].uvs[i + 1]);
+    }
+    EXPECT_NEAR(u0, 0.25f, 1e-3f);
+    EXPECT_NEAR(u1, 0.5f, 1e-3f);
+    EXPECT_NEAR(v0, 0.5f, 1e-3f);
+    EXPECT_NEAR(v1, 0.75f, 1e-3f);
     // A texture without a device handle does not count.
     Texture empty;
     setDreamscape(&empty);

@@ -101,9 +101,9 @@ void terrainLayer(HudRenderer& hud, glm::vec2 size, float scroll, float T, float
         int k = 0;
         for (float y = top; y < size.y; y += T, ++k) {
             const bool dirt = k < 3;
-            menukit::cvTile(hud, dirt ? menukit::CorvanelTile::Dirt : menukit::CorvanelTile::Stone,
-                            fogged(dirt ? glm::vec3(1.0f) : glm::vec3(0.9f), fog, fogColour), x, y, T, 0.0f, 0.0f, 1.0f,
-                            1.0f);
+            menukit::corvanelTile(hud, dirt ? menukit::CorvanelTile::Dirt : menukit::CorvanelTile::Stone, x, y, T,
+                                  fogged(dirt ? glm::vec3(1.0f) : glm::vec3(0.9f), fog, fogColour), {0.0f, 0.0f},
+                                  {1.0f, 1.0f});
         }
         hud.rect(x, top, T, 0.22f * T, green);
         for (int q = 0; q < 4; ++q) {
@@ -115,8 +115,8 @@ void terrainLayer(HudRenderer& hud, glm::vec2 size, float scroll, float T, float
             const glm::vec4 leaf = fogged({0.3825f, 0.8075f, 0.323f}, fog, fogColour);
             for (int r = 3; r <= 4; ++r)
                 for (int c = -1; c <= 1; ++c)
-                    menukit::cvTile(hud, menukit::CorvanelTile::Stone, leaf, x + static_cast<float>(c) * T,
-                                    top - static_cast<float>(r) * T, T, 0.0f, 0.0f, 1.0f, 1.0f);
+                    menukit::corvanelTile(hud, menukit::CorvanelTile::Stone, x + static_cast<float>(c) * T,
+                                          top - static_cast<float>(r) * T, T, leaf, {0.0f, 0.0f}, {1.0f, 1.0f});
         }
     }
 }
@@ -140,14 +140,14 @@ void logo(HudRenderer& hud)
                         if (pass == 0) {
                             hud.rect(x - 2.0f, y - 2.0f, 1.45f * u + 4.0f, 1.45f * u + 4.0f, glm::vec4(0, 0, 0, 1));
                         } else if (pass == 1) {
-                            menukit::cvTile(hud, menukit::CorvanelTile::Stone, glm::vec4(0.38f, 0.38f, 0.38f, 1.0f),
-                                            x + 0.45f * u, y + 0.45f * u, u, 0.0f, 0.0f, 1.0f, 1.0f);
+                            menukit::corvanelTile(hud, menukit::CorvanelTile::Stone, x + 0.45f * u, y + 0.45f * u, u,
+                                                  glm::vec4(0.38f, 0.38f, 0.38f, 1.0f), {0.0f, 0.0f}, {1.0f, 1.0f});
                             hud.rect(x + 0.5f * u, y + 0.5f * u, 0.725f * u, 0.725f * u,
                                      glm::vec4(0.24f, 0.24f, 0.24f, 1.0f));
                         } else {
                             const glm::vec2 uv0(0.25f * static_cast<float>(c % 3), 0.25f * static_cast<float>((r + c) % 3));
-                            menukit::cvTile(hud, menukit::CorvanelTile::Stone, glm::vec4(1.15f, 1.15f, 1.15f, 1.0f), x,
-                                            y, u, uv0.x, uv0.y, uv0.x + 0.25f, uv0.y + 0.25f);
+                            menukit::corvanelTile(hud, menukit::CorvanelTile::Stone, x, y, u,
+                                                  glm::vec4(1.15f, 1.15f, 1.15f, 1.0f), uv0, uv0 + 0.25f);
                             hud.rect(x, y, u, 1.5f, glm::vec4(1.0f, 1.0f, 1.0f, 0.22f));
                         }
                     }
