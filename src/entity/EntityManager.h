@@ -109,7 +109,7 @@ public:
     };
 
     struct RemotePickup {
-        uint32_t playerId = 0;
+        uint32_t player = 0;
         ItemStack stack;
     };
 

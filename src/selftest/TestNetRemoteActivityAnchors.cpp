@@ -166,7 +166,7 @@ void anchorRemotePickup()
     const std::vector<EntityManager::RemotePickup> collected = em.drainRemotePickups();
     CHECK(collected.size() == 1);
     if (!collected.empty()) {
-        CHECK(collected[0].playerId == 3);
+        CHECK(collected[0].player == 3);
         CHECK(collected[0].stack.id == items::IronIngot);
         CHECK(collected[0].stack.count == 7);
     }

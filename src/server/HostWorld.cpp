@@ -190,8 +190,8 @@ void sendCredits(net::Host& h, EntityManager& em)
             h.sendExperience(id, l.experience);
     }
     for (const EntityManager::RemotePickup& p : em.drainRemotePickups())
-        if (p.playerId > 0 && p.playerId <= 255)
-            h.sendStackGrant(static_cast<uint8_t>(p.playerId), p.stack);
+        if (p.player > 0 && p.player <= 255)
+            h.sendStackGrant(static_cast<uint8_t>(p.player), p.stack);
 }
 
 namespace {

@@ -302,7 +302,7 @@ int runMultiplayerSoak(const SoakOptions& o)
         }
         entities.update(hostPlayer, hostInventory, 0.05f, t, true, true, false, anchors, 0.3f);
         for (const EntityManager::RemotePickup& pick : entities.drainRemotePickups())
-            host.sendStackGrant(static_cast<uint8_t>(pick.playerId), pick.stack);
+            host.sendStackGrant(static_cast<uint8_t>(pick.player), pick.stack);
     };
     auto drainGrants = [&](SoakClient& c) {
         for (const ItemStack& s : c.client->drainStackGrants())

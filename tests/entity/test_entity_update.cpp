@@ -379,7 +379,7 @@ TEST_F(UpdateTest, PickupsPreferTheLocalPlayer)
             step(m, {remote(2, {0.6f, 65.0f, 0.5f}, 0.0f), remote(3, {-0.4f, 65.0f, 0.5f})});
         const auto got = m.drainRemotePickups();
         ASSERT_EQ(got.size(), 1u);
-        EXPECT_EQ(got[0].playerId, 3u) << "a dead player collects nothing";
+        EXPECT_EQ(got[0].player, 3u) << "a dead player collects nothing";
         EXPECT_EQ(got[0].stack.count, 5);
     }
 }

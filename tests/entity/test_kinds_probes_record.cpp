@@ -782,7 +782,7 @@ TEST(KindsProbesRecord, PickupsAtEachReachAndWhoDespawns)
             m.update(p, inv, 0.02f, 0.02 * (step + 1), false, true, false, anchors, 0.5f);
         out << "hand " << hand << " sounds " << sounds << " xp " << p.xp << " apples " << inv.count(items::Apple);
         for (const auto& r : m.drainRemotePickups())
-            out << " to " << r.playerId << ":" << r.stack.id << "x" << r.stack.count;
+            out << " to " << r.player << ":" << r.stack.id << "x" << r.stack.count;
         for (const auto& c : m.drainCreditedLoot())
             out << " xp to " << c.player << ":" << c.experience;
         out << "\n";
