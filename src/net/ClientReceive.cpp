@@ -258,8 +258,10 @@ void Client::handleWelcome(ByteReader& r)
     const glm::vec3 spawn = readVec3(r);
     spawn_ = cataclysmPositionValid(spawn) ? spawn : glm::vec3(0.0f, 80.0f, 0.0f);
     const uint32_t chatBase = r.u32();
-    if (chatBase > chatCursor_)
+    if (chatBase > chatCursor_) {
         chatCursor_ = chatBase;
+        bufferedChats_.erase(bufferedChats_.begin(), bufferedChats_.upper_bound(chatCursor_));
+    }
     // A host that dropped this guest in a silence seats its join anew: that
     // seat numbers its one-time events from the start and holds no skin.
     if (r.remaining() >= 4) {
