@@ -117,6 +117,10 @@ glm::mat4 worldPassSkyView(const WorldPassContext& ctx, const WorldPassFrame& f,
     const WorldPassCameraState& cam = ctx.camera;
     ViewCameraInputs in;
     in.inWorld = cam.inGame;
+    // The orbiting camera is the chase camera: the sky is seen from where the world is.
+    in.thirdPerson = cam.thirdPerson;
+    in.chaseValid = f.orbit && cam.orbitInitialised;
+    in.chaseEye = cam.orbitPos;
     // The rig the world is framed with turns the sky too; a capture wins over a
     // cutscene, a cutscene over the car, as they do for the world.
     const auto rig = [&in](const glm::vec3& from, const glm::vec3& to) {

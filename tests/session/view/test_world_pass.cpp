@@ -334,6 +334,45 @@ TEST(WorldPass, TheSkyTurnsWithTheCameraInCharge)
     EXPECT_TRUE(same(drawnSky(), firstPerson)) << "without a rig the player's camera is in charge again";
 }
 
+// In third person, and always in the two Sol modes, the sky is seen from the
+// chase camera the world is drawn from, not from the player's eye.
+TEST(WorldPass, TheSkyIsSeenFromTheChaseCamera)
+{
+    PassRig rig;
+    SkyRenderer sky;
+    ASSERT_TRUE(sky.init(rig.device));
+    rig.ctx.sky = &sky;
+    rig.player.pos = glm::vec3(8.0f, 120.0f, 8.0f);
+    rig.player.camera.pitch = -30.0f;
+    rig.player.syncCamera();
+    struct Case {
+        const char* what;
+        bool thirdPerson;
+        GameMode mode;
+    } const cases[] = {
+        {"third person", true, GameMode::Survival},
+        {"Sol without third person", false, GameMode::Sol},
+    };
+    for (const Case& c : cases) {
+        rig.player.mode = c.mode;
+        rig.ctx.camera = WorldPassCameraState{};
+        rig.ctx.camera.inGame = true;
+        rig.ctx.camera.thirdPerson = c.thirdPerson;
+        rig.ctx.camera.orbitInitialised = true;
+        rig.ctx.camera.orbitPos = glm::vec3(8.0f, 131.0f, 12.0f);
+        rig.device.encoder.clear();
+        (*rig.pass)(SkyParams{}, {});
+        ASSERT_TRUE(rig.device.encoder.floats.count("uCamY")) << c.what;
+        EXPECT_NEAR(rig.device.encoder.floats.at("uCamY"), rig.ctx.camera.orbitPos.y, 1e-3f) << c.what;
+    }
+    rig.player.mode = GameMode::Survival;
+    rig.ctx.camera = WorldPassCameraState{};
+    rig.ctx.camera.inGame = true;
+    rig.device.encoder.clear();
+    (*rig.pass)(SkyParams{}, {});
+    EXPECT_NEAR(rig.device.encoder.floats.at("uCamY"), rig.player.camera.pos.y, 1e-3f) << "first person";
+}
+
 // The multiblock guide clears itself outside Jade, once the player is more than 24
 // blocks from its controller, and once the structure stands.
 TEST(WorldPass, JadePreviewClearsOutsideJadeFarAwayAndWhenComplete)
