@@ -72,8 +72,7 @@ bool Host::startDirect(const std::string& bindAddress, uint16_t port, uint32_t s
         return false;
     transport_.setPeerLimit(static_cast<size_t>(playerLimit_ - 1));
     resetSession(seed);
-    logInfo("net: direct host bound to %s:%u (seed %u, up to %d players)", bindAddress.c_str(), port, seed,
-            playerLimit_);
+    logInfo("net: direct host bound to %s:%u (seed %u)", bindAddress.c_str(), port, seed);
     return true;
 }
 

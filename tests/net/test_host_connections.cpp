@@ -106,6 +106,17 @@ struct HostBench {
 
 } // namespace
 
+// The start line names the bound address, the port and the seed, and nothing more.
+TEST(HostConnections, TheDirectStartIsLoggedWithItsAddressPortAndSeed)
+{
+    HostBench b;
+    testing::internal::CaptureStderr();
+    const bool started = b.start();
+    const std::string log = testing::internal::GetCapturedStderr();
+    ASSERT_TRUE(started);
+    EXPECT_NE(log.find("[info]  net: direct host bound to 127.0.0.1:0 (seed 4242)\n"), std::string::npos) << log;
+}
+
 TEST(HostConnections, JoinsGetWelcomesAndTheLowestFreeId)
 {
     HostBench b;
