@@ -150,7 +150,7 @@ void measureRunJump(GameMode mode, float scale, float& peak, float& air, float& 
 
 // The grab pick: the nearest grabbable living entity in reach within the
 // horizontal aim cone; an aim without horizontal part accepts every bearing.
-int solPick(const EntityManager& em, const glm::vec3& chest, const glm::vec3& dir, float reach)
+int pick(const EntityManager& em, const glm::vec3& chest, const glm::vec3& dir, float reach)
 {
     int best = -1;
     float bestD = 0.0f;
@@ -844,18 +844,18 @@ void solGrabTargeting()
     f.em->spawn(EntityType::Cow, {-2.2f, 65.0f, 0.5f});
     f.update();
 
-    const int front = solPick(*f.em, chest, ahead, SolM::kGrabReach);
+    const int front = pick(*f.em, chest, ahead, SolM::kGrabReach);
     CHECK(front >= 0);
     if (front >= 0) {
         CHECK(f.at(front).type == EntityType::Chicken);
         CHECK(f.at(front).pos.y + f.at(front).size.y < chest.y);
     }
     CHECK(raycastEntities(f.em->entities(), chest, ahead, SolM::kGrabReach) < 0);
-    CHECK(solPick(*f.em, chest, ahead, 1.0f) == -1);
-    const int back = solPick(*f.em, chest, behind, SolM::kGrabReach);
+    CHECK(pick(*f.em, chest, ahead, 1.0f) == -1);
+    const int back = pick(*f.em, chest, behind, SolM::kGrabReach);
     CHECK(back != front);
     CHECK(back >= 0 && f.at(back).type == EntityType::Cow);
-    CHECK(solPick(*f.em, chest, {0, 1, 0}, SolM::kGrabReach) >= 0);
+    CHECK(pick(*f.em, chest, {0, 1, 0}, SolM::kGrabReach) >= 0);
 
     CHECK(grabTargetDistance(chest, ahead, {0.5f, 65.0f, 8.0f}, glm::vec3(0.6f), SolM::kGrabReach) < 0.0f);
     CHECK(grabTargetDistance(chest, ahead, {2.0f, 65.0f, 0.5f}, {0.4f, 0.7f, 0.4f}, SolM::kGrabReach) > 0.0f);
@@ -866,7 +866,7 @@ void solGrabTargeting()
     if (front >= 0) {
         CHECK(f.em->grabMob(front));
         CHECK(f.at(front).heldByPlayer);
-        CHECK(solPick(*f.em, chest, ahead, SolM::kGrabReach) != front);
+        CHECK(pick(*f.em, chest, ahead, SolM::kGrabReach) != front);
     }
     CHECK(mobGrabHoldSeconds(EntityType::Bird) == 0.0f);
 }
