@@ -148,11 +148,11 @@ void PlayerController::update(Input& input, double dtD, bool lookEnabled, double
     // capped step, counting steps alone would let a press half a second after
     // a toggle count as the second tap of another.
     const double lag = nowTime - now - dtD;
-    if (lag > 0.0)
-        jumpTapTimer = static_cast<float>(std::min(static_cast<double>(jumpTapTimer) + lag, 1e6));
     now = nowTime;
     if (!world)
         return;
+    if (lag > 0.0)
+        jumpTapTimer = static_cast<float>(std::min(static_cast<double>(jumpTapTimer) + lag, 1e6));
     Player& p = player;
     const float dt = static_cast<float>(dtD);
 

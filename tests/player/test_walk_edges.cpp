@@ -217,5 +217,23 @@ TEST_F(FlatWalk, ARushRecoversActiveWhileTheOffhandPlacesAgain)
     EXPECT_FALSE(controller.sword.active()) << "idle a quarter of a second on";
 }
 
+// Before the game points the controller at a world, a frame only moves its clock.
+TEST(ControllerFrame, WithoutAWorldOnlyTheClockMoves)
+{
+    Player player;
+    player.pos = {3.0f, 70.0f, -2.0f};
+    player.vel = {1.0f, 0.0f, 0.0f};
+    PlayerController controller(player);
+    Input input;
+    input.beginFrame(0.0);
+    const float tap = controller.jumpTapTimer;
+    // Half a minute of frames the game did not step, as after a long load.
+    controller.update(input, kDt, true, 30.0, 0.12f);
+    EXPECT_EQ(controller.now, 30.0);
+    EXPECT_EQ(controller.jumpTapTimer, tap);
+    EXPECT_EQ(player.pos, glm::vec3(3.0f, 70.0f, -2.0f));
+    EXPECT_EQ(player.vel, glm::vec3(1.0f, 0.0f, 0.0f));
+}
+
 } // namespace
 } // namespace tevak2
