@@ -51,10 +51,10 @@ struct InProjectile {
     uint8_t clientId = 0;
     uint8_t dimension = 0;
     uint8_t kind = 0;
-    glm::vec3 pos{0.0f};
-    glm::vec3 vel{0.0f};
-    float power = 0.0f;
-    uint8_t extra = 0;
+    glm::vec3 origin{0.0f};
+    glm::vec3 velocity{0.0f};
+    float damage = 0.0f;
+    bool flag = false;
 };
 
 // A guest's animal requests (cage, feed).
@@ -133,8 +133,8 @@ struct InAttack {
     uint8_t kind = 0;
     uint32_t target = 0;
     float damage = 0.0f;
-    glm::vec3 hit{0.0f};
-    bool critical = false;
+    glm::vec3 knockback{0.0f};
+    uint8_t flag = 0;
     // Seconds by the host's clock since the sender's last blow it took, the
     // hand's charge; not on the wire.
     double sinceLastBlow = 1.0e9;

@@ -74,9 +74,9 @@ void Host::handleAttack(Conn& c, ByteReader& r, double now, const PlayerState& l
     a.kind = r.u8();
     a.target = r.u32();
     a.damage = r.f32();
-    a.hit.x = r.f32();
-    a.hit.z = r.f32();
-    a.critical = r.u8() != 0;
+    a.knockback.x = r.f32();
+    a.knockback.z = r.f32();
+    a.flag = r.u8();
     c.lastHeard = now;
     if (epoch != c.worldEpoch || dim != c.dimension || c.transitionCountdown != 0)
         return;
@@ -141,7 +141,7 @@ void Host::handleAttack(Conn& c, ByteReader& r, double now, const PlayerState& l
         return;
     }
     // The strength is judged by the held item where the world is known.
-    if (!std::isfinite(a.damage) || !std::isfinite(a.hit.x) || !std::isfinite(a.hit.z)) {
+    if (!std::isfinite(a.damage) || !std::isfinite(a.knockback.x) || !std::isfinite(a.knockback.z)) {
         noteRefusedIntent(c, "blow", "a strength or push that is no number", now);
         return;
     }
@@ -164,10 +164,10 @@ void Host::handleProjectile(Conn& c, ByteReader& r, double now)
     const uint8_t dim = r.u8();
     InProjectile p;
     p.kind = r.u8();
-    p.pos = readVec3(r);
-    p.vel = readVec3(r);
-    p.power = r.f32();
-    p.extra = r.u8() != 0 ? 1 : 0;
+    p.origin = readVec3(r);
+    p.velocity = readVec3(r);
+    p.damage = r.f32();
+    p.flag = r.u8() != 0;
     c.lastHeard = now;
     if (epoch != c.worldEpoch || dim != c.dimension || c.transitionCountdown != 0)
         return;
@@ -185,19 +185,19 @@ void Host::handleProjectile(Conn& c, ByteReader& r, double now)
         noteRefusedIntent(c, "shot", "from an item its pack does not hold", now);
         return;
     }
-    if (!combatFinite(p.pos) || !combatFinite(p.vel) || !std::isfinite(p.power) || p.power < 0.0f ||
-        p.power > (ultra ? 40.0f : 25.0f))
+    if (!combatFinite(p.origin) || !combatFinite(p.velocity) || !std::isfinite(p.damage) || p.damage < 0.0f ||
+        p.damage > (ultra ? 40.0f : 25.0f))
         return;
-    if (glm::length(glm::dvec3(p.vel)) > 80.0)
+    if (glm::length(glm::dvec3(p.velocity)) > 80.0)
         return;
     // Its hand is within a body's reach of its eyes; an Ultra weapon's shot starts up to 16 away.
     const glm::vec3 eye = c.state.pos + glm::vec3(0.0f, kEyeHeight, 0.0f);
-    if (combatDistance(p.pos, eye) > (ultraKind ? 16.0 : kBlowReach)) {
+    if (combatDistance(p.origin, eye) > (ultraKind ? 16.0 : kBlowReach)) {
         noteRefusedIntent(c, "shot", "starting out of its reach", now);
         return;
     }
     // A shot starts where the guest's hand can reach: not behind a wall from it.
-    if (sightCheck && !sightCheck(c.state, c.grantedMode, 0, p.pos, false)) {
+    if (sightCheck && !sightCheck(c.state, c.grantedMode, 0, p.origin, false)) {
         noteRefusedIntent(c, "shot", "starting out of its sight", now);
         return;
     }
@@ -208,10 +208,10 @@ void Host::handleProjectile(Conn& c, ByteReader& r, double now)
     // A held item's shot flies as its use launches it: no faster, no harder.
     if (!ultraKind) {
         const HeldShot& shot = kHeldShots[p.kind];
-        p.power = std::min(p.power, shot.power);
-        const double speed = glm::length(glm::dvec3(p.vel));
+        p.damage = std::min(p.damage, shot.power);
+        const double speed = glm::length(glm::dvec3(p.velocity));
         if (speed > shot.speed)
-            p.vel *= static_cast<float>(shot.speed / speed);
+            p.velocity *= static_cast<float>(shot.speed / speed);
     }
     // A thrown pebble leaves the hand, as it does in the guest's game.
     if (p.kind == kPebbleShot && c.grantedMode != kCreativeMode)

@@ -72,8 +72,8 @@ void testNetCombat()
     auto shotSeen = [&](uint8_t kind, float damage, float velZ) {
         bool got = false;
         for (const net::InProjectile& p : host.drainProjectiles())
-            got = got || (p.kind == kind && p.clientId == myId && (damage < 0.0f || combatNear(p.power, damage)) &&
-                          (std::isnan(velZ) || combatNear(p.vel.z, velZ)));
+            got = got || (p.kind == kind && p.clientId == myId && (damage < 0.0f || combatNear(p.damage, damage)) &&
+                          (std::isnan(velZ) || combatNear(p.velocity.z, velZ)));
         return got;
     };
 
@@ -81,7 +81,7 @@ void testNetCombat()
     pump(4);
     bool gotA = false;
     for (const net::InAttack& a : host.drainAttacks())
-        gotA = gotA || (a.kind == 0 && a.target == kCombatSuiteMob && combatNear(a.damage, 12.5f) && a.critical &&
+        gotA = gotA || (a.kind == 0 && a.target == kCombatSuiteMob && combatNear(a.damage, 12.5f) && a.flag != 0 &&
                         a.clientId == myId);
     CHECK(gotA);
 

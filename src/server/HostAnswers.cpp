@@ -235,12 +235,13 @@ void handleAttacks(const std::vector<net::InAttack>& attacks, HostSide& host)
         // The message's vector is the blow's knock-back and its flag the sweep,
         // which only a charged sword's blow makes.
         const uint16_t hand = held == 0 ? ITEM_NONE : held;
-        const bool sweep = a.critical && isSwordItem(hand) && blowCharge(hand, a.sinceLastBlow) > kSweepCharge;
-        const bool hitFinite = std::isfinite(a.hit.x) && std::isfinite(a.hit.y) && std::isfinite(a.hit.z);
+        const bool sweep = a.flag != 0 && isSwordItem(hand) && blowCharge(hand, a.sinceLastBlow) > kSweepCharge;
+        const bool hitFinite =
+            std::isfinite(a.knockback.x) && std::isfinite(a.knockback.y) && std::isfinite(a.knockback.z);
         switch (a.kind) {
         case 0:
             if (damage > 0.0f && hitFinite && host.damageMob)
-                host.damageMob(a.dimension, a.target, damage, a.hit, sweep, a.clientId);
+                host.damageMob(a.dimension, a.target, damage, a.knockback, sweep, a.clientId);
             break;
         case 1: {
             if (!host.pvp || !*host.pvp || damage <= 0.0f || a.target > 255)

@@ -48,17 +48,18 @@ bool traitInRange(uint8_t v)
 
 bool fireGuestProjectile(EntityManager& em, const net::InProjectile& r)
 {
-    if (!finiteVec(r.pos) || !finiteVec(r.vel) || !std::isfinite(r.power))
+    if (!finiteVec(r.origin) || !finiteVec(r.velocity) || !std::isfinite(r.damage))
         return false;
     switch (r.kind) {
-    case 0: em.spawnArrow(r.pos, r.vel, r.clientId, 0, r.power, r.extra != 0).playerShot = true; return true;
-    case 1: em.spawnPebble(r.pos, r.vel, r.clientId, r.power, r.extra != 0); return true;
-    case 2: em.spawnTwilightShard(r.pos, r.vel, r.clientId, r.power); return true;
-    case 3: em.spawnMintVolley(r.pos, r.vel, r.clientId, r.power); return true;
-    case 4: em.spawnLunarVolley(r.pos, r.vel, r.clientId, r.power); return true;
-    case kFreezeRockets: em.setUltraRocketsFrozen(r.power > 0.5f); return true;
+    case 0: em.spawnArrow(r.origin, r.velocity, r.clientId, 0, r.damage, r.flag).playerShot = true; return true;
+    case 1: em.spawnPebble(r.origin, r.velocity, r.clientId, r.damage, r.flag); return true;
+    case 2: em.spawnTwilightShard(r.origin, r.velocity, r.clientId, r.damage); return true;
+    case 3: em.spawnMintVolley(r.origin, r.velocity, r.clientId, r.damage); return true;
+    case 4: em.spawnLunarVolley(r.origin, r.velocity, r.clientId, r.damage); return true;
+    case kFreezeRockets: em.setUltraRocketsFrozen(r.damage > 0.5f); return true;
     default:
-        return isUltraProjectileVariant(r.kind) && em.spawnUltraProjectile(r.kind, r.pos, r.vel, r.power, r.clientId);
+        return isUltraProjectileVariant(r.kind) &&
+               em.spawnUltraProjectile(r.kind, r.origin, r.velocity, r.damage, r.clientId);
     }
 }
 

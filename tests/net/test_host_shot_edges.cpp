@@ -153,9 +153,9 @@ TEST(HostShotEdges, EachLimitOnBothSides)
         b.step(1, 0.005);
         const std::vector<InProjectile> shots = b.host.drainProjectiles();
         ASSERT_EQ(shots.size(), 1u);
-        EXPECT_NEAR(glm::length(shots[0].vel), f.speed, 1e-3f);
-        EXPECT_LT(shots[0].vel.z, 0.0f) << "along its aim";
-        EXPECT_FLOAT_EQ(shots[0].power, f.power);
+        EXPECT_NEAR(glm::length(shots[0].velocity), f.speed, 1e-3f);
+        EXPECT_LT(shots[0].velocity.z, 0.0f) << "along its aim";
+        EXPECT_FLOAT_EQ(shots[0].damage, f.power);
     }
 }
 

@@ -232,10 +232,10 @@ TEST(GuestShotRecords, EveryKindOfShotAsTheHostMakesIt)
         net::InProjectile r;
         r.clientId = 4;
         r.kind = sh.kind;
-        r.pos = sh.pos;
-        r.vel = sh.vel;
-        r.power = sh.power;
-        r.extra = sh.extra;
+        r.origin = sh.pos;
+        r.velocity = sh.vel;
+        r.damage = sh.power;
+        r.flag = sh.extra != 0;
         const size_t before = em.entities().size();
         const bool made = fireGuestProjectile(em, r);
         em.flushPending();
@@ -758,13 +758,13 @@ TEST(GuestAnswerRecords, EveryCommandLineAndBlowAsTheHostAnswersIt)
         a.kind = b.kind;
         a.target = b.target;
         a.damage = b.damage;
-        a.hit = b.hit;
-        a.critical = b.critical;
+        a.knockback = b.hit;
+        a.flag = b.critical ? 1 : 0;
         handleAttacks({a}, h.side);
     }
     h.side.pvp = nullptr;
     h.log += "a player with no pvp switch:\n";
-    handleAttacks({net::InAttack{2, 0, 1, 4, 7.0f, {}, false}}, h.side);
+    handleAttacks({net::InAttack{2, 0, 1, 4, 7.0f, {}, 0}}, h.side);
     h.log += "pvp with no switch:\n";
     handleGuestCommands({net::InCommand{2, 0, 7, "/pvp"}}, h.side);
     testsupport::expectMatchesRecord("guest_blows", h.log);

@@ -697,15 +697,15 @@ TEST(GuestAnimalRequests, ShotsAreMadeOnlyFromSaneValues)
     EntityManager& em = *f.dim.entities;
     net::InProjectile shot;
     shot.clientId = kGuest;
-    shot.pos = glm::vec3(0.0f, 65.0f, 0.0f);
-    shot.vel = glm::vec3(10.0f, 0.0f, 0.0f);
-    shot.power = 1.0f;
+    shot.origin = glm::vec3(0.0f, 65.0f, 0.0f);
+    shot.velocity = glm::vec3(10.0f, 0.0f, 0.0f);
+    shot.damage = 1.0f;
     EXPECT_TRUE(fireGuestProjectile(em, shot));
     net::InProjectile bad = shot;
-    bad.vel.x = INFINITY;
+    bad.velocity.x = INFINITY;
     EXPECT_FALSE(fireGuestProjectile(em, bad));
     bad = shot;
-    bad.power = NAN;
+    bad.damage = NAN;
     EXPECT_FALSE(fireGuestProjectile(em, bad));
     bad = shot;
     bad.kind = 20; // neither a named shot nor an Ultra variant
