@@ -90,7 +90,7 @@ RowBox rowBox(const Layout& l, float W, int r)
 {
     if (l.corvanel) {
         const float x = (W - l.listWidth) / 2 + static_cast<float>(r % 2) * (l.column + 10);
-        return {x, l.top + 44.0f * static_cast<float>(r / 2), l.column, 42};
+        return {x, l.top + 44.0f * static_cast<float>(r / 2), l.column, 44};
     }
     return {l.x + 4, l.top + l.rowHeight * static_cast<float>(r), l.width - 8, l.rowHeight};
 }

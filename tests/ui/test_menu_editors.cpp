@@ -188,6 +188,21 @@ TEST(SettingsMenu, LongPagesSplitIntoPartsThatKeysAndButtonsFlipThrough)
     EXPECT_EQ(rig.flagAtSelection(), 2);
 }
 
+// A Corvanel row is a whole 44-unit line tall: the pointer at the foot of the
+// first line, below its outline, still selects that row.
+TEST(SettingsMenu, CorvanelRowsFillTheirWholeLine)
+{
+    uitest::KitGuard guard;
+    menukit::setSkin(menukit::Skin::Corvanel);
+    SettingsRig rig;
+    rig.open(4); // tabs: the rows start at 132, the first column at (1280 - 630) / 2
+    rig.step(1);
+    EXPECT_EQ(rig.flagAtSelection(), 2);
+    rig.step(0, false, false, 0, {345.0f, 100.0f});
+    rig.step(0, false, false, 0, {345.0f, 132.0f + 43.0f});
+    EXPECT_EQ(rig.flagAtSelection(), 0);
+}
+
 TEST(SettingsMenu, TabBarPadAndJumpsSelectPages)
 {
     SettingsRig rig;
