@@ -23,29 +23,46 @@ namespace {
 
 constexpr int kDeveloperPage = 7;
 
-// A tab shows the page's label from Menus::kCategoryNames.
 struct Tab {
     int page;
-    const char* label() const { return Menus::kCategoryNames[Menus::kSettingsTabBase + page]; }
+    const char* label;
 };
 
+const char* tabLabel(int page)
+{
+    return Menus::kCategoryNames[Menus::kSettingsTabBase + page];
+}
+
 // Tab order per category; the Developer tab is appended while developer mode is on.
-constexpr Tab kGraphicsTabs[] = {{0}, {8}, {6}, {9}};
-constexpr Tab kControlsTabs[] = {{3}, {10}};
-constexpr Tab kGameplayTabs[] = {{4}, {11}, {5}, {7}};
+const Tab kGraphicsTabs[] = {{0, tabLabel(0)}, {8, tabLabel(8)}, {6, tabLabel(6)}, {9, tabLabel(9)}};
+const Tab kControlsTabs[] = {{3, tabLabel(3)}, {10, tabLabel(10)}};
+const Tab kGameplayTabs[] = {{4, tabLabel(4)}, {11, tabLabel(11)}, {5, tabLabel(5)}};
 constexpr int kPageCategory[Menus::kSettingsPageCount] = {0, 1, 2, 3, 4, 4, 0, 4, 0, 0, 3, 4};
 
 struct TabList {
-    const Tab* tabs = nullptr;
+    Tab tabs[4] = {};
     int count = 0;
 };
+
+template <size_t N> TabList tabListOf(const Tab (&table)[N])
+{
+    TabList list;
+    for (const Tab& t : table)
+        list.tabs[list.count++] = t;
+    return list;
+}
 
 TabList tabsOf(int category, bool developer)
 {
     switch (category) {
-    case 0: return {kGraphicsTabs, 4};
-    case 3: return {kControlsTabs, 2};
-    case 4: return {kGameplayTabs, developer ? 4 : 3};
+    case 0: return tabListOf(kGraphicsTabs);
+    case 3: return tabListOf(kControlsTabs);
+    case 4: {
+        TabList list = tabListOf(kGameplayTabs);
+        if (developer)
+            list.tabs[list.count++] = {kDeveloperPage, tabLabel(kDeveloperPage)};
+        return list;
+    }
     default: return {};
     }
 }
@@ -140,7 +157,7 @@ int standardTabs(UIContext& ui, HudRenderer& hud, const TabList& tabs, int page,
         const float tx = x + w * static_cast<float>(i);
         const bool current = tabs.tabs[i].page == page;
         hud.textBox(tx + 6, y, w - 12, 40, 1.05f, current ? menukit::colText() : menukit::colMuted(),
-                    tabs.tabs[i].label(), true);
+                    tabs.tabs[i].label, true);
         if (current)
             hud.rect(tx + 8, y + 42, w - 16, 3, menukit::colAccent());
         if (ui.clicked && pointerIn(ui, tx, y, w, 46))
@@ -181,8 +198,8 @@ void corvanelBars(UIContext& ui, HudRenderer& hud, const TabList& tabs, int cate
     for (int i = 0; i < tabs.count; ++i) {
         const float x = tx0 + (t + 6) * static_cast<float>(i);
         if (tabs.tabs[i].page == page)
-            corvanelCurrent(hud, x, 88, t, 32, 0.95f, tabs.tabs[i].label());
-        else if (ui.button(x, 88, t, 32, tabs.tabs[i].label()))
+            corvanelCurrent(hud, x, 88, t, 32, 0.95f, tabs.tabs[i].label);
+        else if (ui.button(x, 88, t, 32, tabs.tabs[i].label))
             clickedPage = tabs.tabs[i].page;
     }
 }
