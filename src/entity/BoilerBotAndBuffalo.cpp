@@ -184,7 +184,7 @@ void stepBoilerBot(EntityManager& mobs, Entity& e, Player& player, Inventory& in
             if (mobs.onChatLine)
                 mobs.onChatLine("<Boiler Bot> RAM acquired.");
         } else {
-            mobs.meleeStrike(e, player, 1.8f);
+            mobs.strike(e, player, 1.8f);
         }
         e.attackCooldown = 1.25f;
     }

@@ -26,7 +26,7 @@ bool isFood(const ItemStack& s) { return s.count >= 1 && s.id != ITEM_NONE && It
 
 } // namespace
 
-bool EntityManager::meleeStrike(Entity& e, const Player& player, float reach)
+bool EntityManager::strike(Entity& e, const Player& player, float reach)
 {
     const MobDef& def = mobDef(e.type);
     if (def.attackDamage <= 0.0f || glm::length(player.pos - e.pos) >= reach || e.attackCooldown > 0.0f)

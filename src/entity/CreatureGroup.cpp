@@ -88,7 +88,7 @@ void stepCreatureGroup(EntityManager& mobs, Entity& e, const Player& player, con
         e.wishDir = glm::vec3(0.0f);
         if (playerTargetable) {
             e.yaw = yawOf(f.flatDir.x, f.flatDir.z);
-            mobs.meleeStrike(e, player, 1.55f);
+            mobs.strike(e, player, 1.55f);
         }
         return;
     }
@@ -124,14 +124,14 @@ void stepCreatureGroup(EntityManager& mobs, Entity& e, const Player& player, con
             const float len = glm::length(d);
             e.wishDir = len <= 1.35f ? glm::vec3(0.0f) : d / std::max(len, 0.001f) * speed;
             e.yaw = yawOf(f.flatDir.x, f.flatDir.z);
-            mobs.meleeStrike(e, player, 1.7f);
+            mobs.strike(e, player, 1.7f);
             return;
         }
         const CreatureHuntRow row = creatureHuntRow(e.type);
         e.wishDir =
             f.flatDist > row.hold ? mobs.pathFollowWish(e, player.pos, speed, dt, row.spread) : glm::vec3(0.0f);
         e.yaw = yawOf(f.flatDir.x, f.flatDir.z);
-        mobs.meleeStrike(e, player, row.reach);
+        mobs.strike(e, player, row.reach);
         if (row.shoots && f.sees && f.flatDist > 5.0f && f.flatDist < 30.0f && e.shootCd <= 0.0f) {
             const glm::vec3 m = e.pos + glm::vec3(0.0f, 0.75f * e.size.y, 0.0f);
             const glm::vec3 u = glm::normalize(f.eyePoint - m);

@@ -536,7 +536,7 @@ public:
     // Recurring acts of the per-kind brains
     // A blow at the player within reach when the kind hits, the cooldown is over
     // and the line to the player's chest is clear; true when it landed.
-    bool meleeStrike(Entity& e, const Player& player, float reach);
+    bool strike(Entity& e, const Player& player, float reach);
     // The player may be targeted and carries food in the hotbar, storage or offhand.
     static bool playerCarriesFood(const Inventory& inventory, bool playerTargetable);
     // Keeps the food stack with the largest count; a later stack wins only when strictly larger.

@@ -56,7 +56,7 @@ void stepFireballCaster(EntityManager& mobs, Entity& e, Player& player, const En
             e.yaw = yawOf(f.flatDir.x, f.flatDir.z);
         else if (glm::length(e.wishDir) > 0.01f)
             e.yaw = yawOf(e.wishDir.x, e.wishDir.z);
-        mobs.meleeStrike(e, player, e.size.x * 0.5f + 2.2f);
+        mobs.strike(e, player, e.size.x * 0.5f + 2.2f);
         if (f.sees && f.flatDist > 5.0f && f.flatDist < 36.0f && e.shootCd <= 0.0f) {
             castAimedFireball(mobs, player, f, e.pos + glm::vec3(0.0f, 0.85f * e.size.y, 0.0f), 13.0f, 1.3f,
                               e.size.x * 0.5f + 0.5f, 13.0f);

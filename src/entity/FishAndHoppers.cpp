@@ -116,7 +116,7 @@ void stepSlime(EntityManager& mobs, Entity& e, const Player& player, const Entit
     } else if (e.onGround) {
         e.wishDir = glm::vec3(0.0f);
     }
-    mobs.meleeStrike(e, player, e.size.x + 1.4f);
+    mobs.strike(e, player, e.size.x + 1.4f);
 }
 
 } // namespace

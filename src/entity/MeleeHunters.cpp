@@ -49,7 +49,7 @@ void stepMeleeHunter(EntityManager& mobs, Entity& e, Player& player, const Entit
         e.neighborTactic == static_cast<uint8_t>(NeighborTactic::Hold)) {
         e.wishDir = glm::vec3(0.0f);
         e.yaw = yawOf(f.flatDir.x, f.flatDir.z);
-        mobs.meleeStrike(e, player, 1.7f);
+        mobs.strike(e, player, 1.7f);
         return;
     }
     e.wishDir = mobs.pathFollowWish(e, goal, speed, dt, 1.2f);
@@ -57,7 +57,7 @@ void stepMeleeHunter(EntityManager& mobs, Entity& e, Player& player, const Entit
         e.yaw = yawOf(f.flatDir.x, f.flatDir.z);
     else
         faceWishDir(e);
-    mobs.meleeStrike(e, player, 1.7f);
+    mobs.strike(e, player, 1.7f);
 }
 
 void stepSecondman(EntityManager& mobs, Entity& e, Player& player, const EntityManager::BrainFrame& f, float dt)
@@ -76,7 +76,7 @@ void stepSecondman(EntityManager& mobs, Entity& e, Player& player, const EntityM
     e.angry = true;
     e.wishDir = mobs.pathFollowWish(e, player.pos, mobDef(e.type).moveSpeed, dt, 0.0f);
     e.yaw = yawOf(f.flatDir.x, f.flatDir.z);
-    mobs.meleeStrike(e, player, 1.8f);
+    mobs.strike(e, player, 1.8f);
     if (f.flatDist > 6.0f && mobs.uniform() < 0.01f)
         mobs.teleport(e, player.pos);
 }

@@ -81,7 +81,7 @@ void stepNeutralWanderer(EntityManager& mobs, Entity& e, const Player& player, c
             wandererFaceWish(e);
         else
             e.yaw = yawOf(f.flatDir.x, f.flatDir.z);
-        mobs.meleeStrike(e, player, 2.0f);
+        mobs.strike(e, player, 2.0f);
         return;
     }
     e.wishDir = mobs.wanderWish(e, speed * 0.7f, dt, 0.6f, 2.5f, 6.5f);

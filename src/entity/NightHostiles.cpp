@@ -129,7 +129,7 @@ void stepSpider(EntityManager& mobs, Entity& e, Player& player, const EntityMana
     if (mobs.dim() == DimId::Overworld && e.neighborTactic == static_cast<uint8_t>(NeighborTactic::Hold)) {
         e.wishDir = glm::vec3(0.0f);
         e.yaw = yawOf(f.flatDir.x, f.flatDir.z);
-        mobs.meleeStrike(e, player, 1.6f);
+        mobs.strike(e, player, 1.6f);
         return;
     }
     e.wishDir = mobs.pathFollowWish(e, goal, speed, dt, 1.6f);
@@ -137,7 +137,7 @@ void stepSpider(EntityManager& mobs, Entity& e, Player& player, const EntityMana
         e.yaw = yawOf(f.flatDir.x, f.flatDir.z);
     else
         hostileFaceWish(e);
-    mobs.meleeStrike(e, player, 1.6f);
+    mobs.strike(e, player, 1.6f);
 }
 
 void stepGurgleCharger(EntityManager& mobs, Entity& e, Player& player, const EntityManager::BrainFrame& f, float dt)
@@ -149,7 +149,7 @@ void stepGurgleCharger(EntityManager& mobs, Entity& e, Player& player, const Ent
             e.yaw = yawOf(f.flatDir.x, f.flatDir.z);
         else
             hostileFaceWish(e);
-        mobs.meleeStrike(e, player, 1.6f);
+        mobs.strike(e, player, 1.6f);
         return;
     }
     e.wishDir = mobs.wanderWish(e, speed * 0.55f, dt, 0.5f, 1.1f, 3.5f);

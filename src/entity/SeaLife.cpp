@@ -100,7 +100,7 @@ void stepSeaLife(EntityManager& mobs, Entity& e, const Player& player, const Ent
         if (e.type == K::DungBubble)
             d = glm::normalize(glm::vec3(0.72f * d.x - 0.45f * d.z, 0.72f * d.y, 0.72f * d.z + 0.45f * d.x));
         e.alert = 5.0f;
-        mobs.meleeStrike(e, player, lord ? 2.7f : 1.25f);
+        mobs.strike(e, player, lord ? 2.7f : 1.25f);
     } else {
         e.idleTimer -= dt;
         if (e.idleTimer > 0.0f && glm::length(e.focusPos) >= 0.01f) {

@@ -84,7 +84,7 @@ void stepSewerBoss(EntityManager& mobs, Entity& e, Player& player, const EntityM
             e.wishDir = glm::vec3(0.0f, 0.0f, speed);
         }
         faceFlat(e, f.flatDir);
-        mobs.meleeStrike(e, player, 3.7f);
+        mobs.strike(e, player, 3.7f);
         if (f.flatDist < 34.0f && e.shootCd <= 0.0f) {
             mobs.spawnFireball(e.pos + glm::vec3(0.0f, 0.6f * e.size.y, 0.0f), sewerUnit(f.toAim) * 10.0f, kSludgeShot,
                                0, false);
@@ -126,7 +126,7 @@ void stepSewerBoss(EntityManager& mobs, Entity& e, Player& player, const EntityM
         }
         e.specialCd = 11.0f;
     }
-    mobs.meleeStrike(e, player, 4.2f);
+    mobs.strike(e, player, 4.2f);
 }
 
 } // namespace

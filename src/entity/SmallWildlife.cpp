@@ -131,7 +131,7 @@ void stepSmallWildlife(EntityManager& mobs, Entity& e, const Player& player, con
                     e.vel.y = 6.8f;
                 }
                 e.wishDir = mobs.smartGroundWish(e, f.flatDir, 1.25f * speed);
-                mobs.meleeStrike(e, player, 1.5f);
+                mobs.strike(e, player, 1.5f);
                 return;
             }
             e.angry = false;

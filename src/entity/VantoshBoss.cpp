@@ -56,7 +56,7 @@ void stepVantosh(EntityManager& mobs, Entity& e, Player& player, const EntityMan
             e.wishDir = mobs.smartGroundWish(e, f.flatDir, speed);
             if (e.type == K::VantoshObject && f.flatDist > 3.0f && e.onGround && mobs.rng() % 90 == 0)
                 e.vel.y = 6.5f;
-            mobs.meleeStrike(e, player, e.type == K::VantoshFurry ? 1.7f : 1.5f);
+            mobs.strike(e, player, e.type == K::VantoshFurry ? 1.7f : 1.5f);
         } else {
             e.wishDir = mobs.wanderWish(e, 0.4f * speed, dt, 0.5f, 2.0f, 6.0f);
         }
@@ -99,7 +99,7 @@ void stepVantosh(EntityManager& mobs, Entity& e, Player& player, const EntityMan
         }
     }
     e.wishDir = f.flatDist > 4.5f ? mobs.smartGroundWish(e, f.flatDir, speed) : glm::vec3(0.0f);
-    mobs.meleeStrike(e, player, 3.4f);
+    mobs.strike(e, player, 3.4f);
 }
 
 } // namespace

@@ -109,7 +109,7 @@ void stepZorvek(EntityManager& mobs, Entity& e, Player& player, const EntityMana
             e.attackCooldown = 1.0f;
             mobs.say("ZORVEK grabs hold of you!");
         } else {
-            mobs.meleeStrike(e, player, reach);
+            mobs.strike(e, player, reach);
         }
     }
     if (player.zorvekGrabTime > 0.0f) {

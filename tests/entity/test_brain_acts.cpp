@@ -67,7 +67,7 @@ TEST_F(BrainActsTest, MeleeStrikeNeedsReachCooldownAndAClearLine)
         z.attackCooldown = c.cooldown;
         z.equipMain = c.weapon;
         const float pressureBefore = m.neighborBrain.pressure();
-        const bool landed = m.meleeStrike(z, player, c.reach);
+        const bool landed = m.strike(z, player, c.reach);
         EXPECT_EQ(landed, c.want > 0.0f);
         if (c.want > 0.0f) {
             ASSERT_EQ(hurt.size(), 1u);
