@@ -64,7 +64,7 @@ struct Unpacker {
         if (size > budgetLeft) return makeError("The expanded update exceeds its size limit");
         budgetLeft -= size;
         const fs::path path = destination / relative;
-        if (!path.has_parent_path() || relative.empty()) return makeError("Invalid archive entry parent");
+        if (!path.has_parent_path()) return makeError("Invalid archive entry parent");
         if (Status s = makeFolders(path.parent_path()); !s) return s;
 
         const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);

@@ -93,6 +93,7 @@ TEST_F(LauncherUnpack, EntryKindsAndModes) {
         {"tar path traversal", false, {fileEntry("../x", "1")}, "Unsafe archive entry: ../x", {}},
         {"tar deep traversal", false, {fileEntry("a/../../x", "1")}, "Unsafe archive entry: a/../../x", {}},
         {"tar same name twice", false, {fileEntry("a", "1"), fileEntry("a", "2")}, "File exists", {}},
+        {"tar file named as the folder itself", false, {fileEntry(".", "1")}, "Is a directory", {}},
         {"zip unix modes", true, {fileEntry("run", "1", 0755), fileEntry("doc/r", "2", 0664)}, "", {{"run", 0755}, {"doc/r", 0644}}},
         {"zip folder", true, {{"d/", "", 0755, Kind::Folder, ""}, fileEntry("d/f", "x")}, "", {{"d/f", 0644}}},
         {"zip symbolic link", true, {{"l", "", 0777, Kind::Symlink, "/etc/passwd"}}, "Unsupported ZIP entry type", {}},
