@@ -1080,7 +1080,7 @@ bool Client::requestVehicle(uint8_t action, uint32_t vehicle, const glm::vec3& p
 void Client::setVehicleInput(uint32_t vehicle, float steer, int8_t throttle, uint8_t flags)
 {
     driveVehicle = vehicle;
-    driveAxes = {steer, static_cast<float>(throttle)};
+    driveAxes = {static_cast<float>(throttle), steer};
     driveButtons = flags;
 }
 

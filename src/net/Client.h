@@ -117,7 +117,7 @@ struct PollutionState {
 
 enum class ConnectionPhase : uint8_t { Idle, Resolving, Handshaking, Syncing, Live, Recovering, Failed };
 
-inline constexpr uint8_t kClientProtocolVersion = 53;
+inline constexpr uint8_t kClientProtocolVersion = 54;
 
 class Client {
     friend class ClientSnapshotTestAccess;

@@ -102,9 +102,8 @@ void Host::readVehicleControls(Conn& c, ByteReader& r)
     InVehicleControl v;
     v.clientId = c.playerId;
     v.vehicleId = r.u32();
-    // The client writes steering first, then throttle.
-    const float steer = r.f32();
     const float throttle = r.f32();
+    const float steer = r.f32();
     v.buttons = r.u8() & 7;
     if (!std::isfinite(steer) || !std::isfinite(throttle) || c.transitionCountdown != 0) {
         v = InVehicleControl{};

@@ -16,7 +16,7 @@ struct ByteReader;
 namespace tevak2::net {
 
 inline constexpr uint8_t kRelayMarker = 0xB7;
-inline constexpr uint16_t kProtocolVersion = 53;
+inline constexpr uint16_t kProtocolVersion = 54;
 inline constexpr uint32_t kBuildVersion = 65732; // 0x000100C4
 inline constexpr size_t kMaxDatagram = 1400;
 inline constexpr size_t kMaxRelayBody = kMaxDatagram - 2;

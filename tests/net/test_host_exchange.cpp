@@ -211,8 +211,8 @@ TEST(HostExchange, DrivingControlsAreClampedAndZeroedWhenNotFinite)
         in.resize(in.size() - 13);
         ByteWriter tail;
         tail.u32(77);
-        tail.f32(row.steer);
         tail.f32(row.throttle);
+        tail.f32(row.steer);
         tail.u8(row.buttons);
         in.insert(in.end(), tail.data.begin(), tail.data.end());
         b.input(g, in);
