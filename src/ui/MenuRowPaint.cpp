@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 namespace tevak2 {
 
@@ -22,7 +23,13 @@ const char* const Menus::kCategoryNames[] = {
     "Video Settings", "Display Settings", "Music & Sounds", "Controls", "Game Settings",
     "Performance", "", "", "Input", "Preferences", "Physics", "Lighting", "Developer", "Effects", "Advanced",
     "Key bindings", "World rules",
+    "Classic", "Soft", "Crisp",
+    "Standard", "Medium", "High",
+    "Auto", "Ribbon Menu", "Herocard", "Orbital", "Portalverse", "Tonal 3", "3D Cube", "Corvanel", "First run splash",
+    "Shuffle", "Blank Room",
+    "Off", "Ragdoll", "Softbody",
 };
+static_assert(std::size(Menus::kCategoryNames) == Menus::kPlayerPhysicsBase + Menus::kPlayerPhysicsCount);
 
 namespace {
 

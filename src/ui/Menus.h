@@ -76,11 +76,20 @@ public:
     static constexpr int kSettingsPageCount = 12;
 
     // One text table: the five title-menu categories, then the settings menu's
-    // category labels, their headings and the page tab labels, at these offsets.
+    // category labels, their headings, the page tab labels and the value names
+    // of its choice rows, at these offsets.
     static const char* const kCategoryNames[];
     static constexpr int kSettingsLabelBase = 5;
     static constexpr int kSettingsHeadingBase = 10;
     static constexpr int kSettingsTabBase = 15; // by page number; 1 and 2 have no tab
+    static constexpr int kLightingStyleBase = 27;
+    static constexpr int kLightingStyleCount = 3;
+    static constexpr int kContrastBase = 30;
+    static constexpr int kContrastCount = 3;
+    static constexpr int kStartupThemeBase = 33;
+    static constexpr int kStartupThemeCount = 11;
+    static constexpr int kPlayerPhysicsBase = 44;
+    static constexpr int kPlayerPhysicsCount = 3;
 
     // Title menu
 

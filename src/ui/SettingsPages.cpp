@@ -6,7 +6,9 @@
 #include "util/DiscordPresence.h"
 #include "util/Paths.h"
 #include "settings/Settings.h"
+#include "ui/Menus.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 
@@ -14,24 +16,15 @@ namespace tevak2::settingsui {
 
 namespace {
 
-constexpr std::array<const char*, 3> kLightingStyles = {"Classic", "Soft", "Crisp"};
-constexpr std::array<const char*, 3> kContrasts = {"Standard", "Medium", "High"};
-constexpr std::array<const char*, 11> kStartupThemes = {
-    "Auto",      "Ribbon Menu", "Herocard",         "Orbital", "Portalverse", "Tonal 3",
-    "3D Cube",   "Corvanel",    "First run splash", "Shuffle", "Blank Room",
-};
-constexpr std::array<const char*, 3> kPhysicsModes = {"Off", "Ragdoll", "Softbody"};
 constexpr std::array<int32_t, 6> kFrameLimits = {0, 30, 60, 120, 144, 240};
 constexpr std::array<const char*, 4> kPresets = {"potato", "fast", "fancy", "custom"};
 constexpr std::array<const char*, 3> kBackends = {"gl", "metal", "vulkan"};
 
-// A stored value outside the table shows its nearest end.
-template <size_t N>
-const char* nameOf(const std::array<const char*, N>& table, int value)
+// A value name from the menus' text table; a stored value outside the run of
+// count names shows its nearest end.
+const char* nameOf(int base, int count, int value)
 {
-    if (value < 0)
-        return table.front();
-    return static_cast<size_t>(value) >= N ? table.back() : table[static_cast<size_t>(value)];
+    return Menus::kCategoryNames[base + std::clamp(value, 0, count - 1)];
 }
 
 // Every value past the hard difficulty reads as the nightmare.
@@ -112,9 +105,11 @@ void display(PageBuilder& b, Settings& s)
     b.addChoiceRow("Discord presence", DiscordPresence::get().statusText(),
                    [] { DiscordPresence::get().restart(paths::saveDir()); });
     b.addChoiceRow("Material colors", s.materialDark ? "Dark" : "Light", [&s] { s.materialDark = !s.materialDark; });
-    b.addChoiceRow("Material contrast", nameOf(kContrasts, s.materialContrast), cycle(s.materialContrast, 3));
+    b.addChoiceRow("Material contrast", nameOf(Menus::kContrastBase, Menus::kContrastCount, s.materialContrast),
+                   cycle(s.materialContrast, Menus::kContrastCount));
     b.addToggleRow("Reduce menu motion", s.reduceMenuMotion);
-    b.addChoiceRow("Startup theme", nameOf(kStartupThemes, s.bootShell), cycle(s.bootShell, 11));
+    b.addChoiceRow("Startup theme", nameOf(Menus::kStartupThemeBase, Menus::kStartupThemeCount, s.bootShell),
+                   cycle(s.bootShell, Menus::kStartupThemeCount));
     b.hint = "Startup changes apply next launch. Auto starts in Blank Room, visits every theme, then uses Tonal 3.";
 }
 
@@ -149,7 +144,8 @@ void preferences(PageBuilder& b, Settings& s, bool worldOpen)
 
 void physics(PageBuilder& b, Settings& s)
 {
-    b.addChoiceRow("Player physics", nameOf(kPhysicsModes, s.playerPhysicsMode), [&s] {
+    const char* physicsName = nameOf(Menus::kPlayerPhysicsBase, Menus::kPlayerPhysicsCount, s.playerPhysicsMode);
+    b.addChoiceRow("Player physics", physicsName, [&s] {
         s.playerPhysicsMode = static_cast<uint8_t>((s.playerPhysicsMode % 3 + 1) % 3);
         s.playerRagdolls = s.playerPhysicsMode != 0;
     });
@@ -165,7 +161,8 @@ void physics(PageBuilder& b, Settings& s)
 
 void lighting(PageBuilder& b, Settings& s)
 {
-    b.addChoiceRow("Lighting style", nameOf(kLightingStyles, s.lightingStyle), cycle(s.lightingStyle, 3));
+    b.addChoiceRow("Lighting style", nameOf(Menus::kLightingStyleBase, Menus::kLightingStyleCount, s.lightingStyle),
+                   cycle(s.lightingStyle, Menus::kLightingStyleCount));
     b.addChoiceRow("Textures", s.textureMode == 0 ? "Classic" : "Realistic", [&s] { s.textureMode = 1 - s.textureMode; });
     b.addFloatRow("Ambient light", s.ambientBoost, 0.0f, 0.4f, 0.05f);
     b.addToggleRow("Cinematic color", s.tonemap);

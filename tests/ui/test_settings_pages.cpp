@@ -3,11 +3,13 @@
 // rows that need an open world are absent without one.
 
 #include "entity/Player.h"
+#include "ui/Menus.h"
 #include "ui/SettingsPage.h"
 #include "settings/Settings.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -162,4 +164,49 @@ TEST(SettingsPages, WorldRowsNeedAnOpenWorld)
     EXPECT_EQ(p.row("Developer mode"), nullptr);
     p.build(7);
     EXPECT_EQ(p.row("Hidden item")->value, "Give wobble_toy");
+}
+
+TEST(SettingsPages, ValueNamesComeFromTheMenuTextTable)
+{
+    struct Run {
+        int page;
+        const char* label;
+        int base, count;
+        std::vector<std::string> names;
+        std::function<void(Settings&, int)> store;
+    };
+    const Run runs[] = {
+        {6, "Lighting style", Menus::kLightingStyleBase, Menus::kLightingStyleCount, {"Classic", "Soft", "Crisp"},
+         [](Settings& s, int v) { s.lightingStyle = v; }},
+        {1, "Material contrast", Menus::kContrastBase, Menus::kContrastCount, {"Standard", "Medium", "High"},
+         [](Settings& s, int v) { s.materialContrast = v; }},
+        {1, "Startup theme", Menus::kStartupThemeBase, Menus::kStartupThemeCount,
+         {"Auto", "Ribbon Menu", "Herocard", "Orbital", "Portalverse", "Tonal 3", "3D Cube", "Corvanel",
+          "First run splash", "Shuffle", "Blank Room"},
+         [](Settings& s, int v) { s.bootShell = v; }},
+        {5, "Player physics", Menus::kPlayerPhysicsBase, Menus::kPlayerPhysicsCount, {"Off", "Ragdoll", "Softbody"},
+         [](Settings& s, int v) { s.playerPhysicsMode = static_cast<uint8_t>(v); }},
+    };
+    for (const Run& run : runs) {
+        SCOPED_TRACE(run.label);
+        ASSERT_EQ(static_cast<size_t>(run.count), run.names.size());
+        for (int v = 0; v < run.count; ++v) {
+            EXPECT_EQ(std::string(Menus::kCategoryNames[run.base + v]), run.names[static_cast<size_t>(v)]);
+            Settings s;
+            run.store(s, v);
+            Page p(s);
+            p.build(run.page);
+            ASSERT_NE(p.row(run.label), nullptr);
+            EXPECT_EQ(p.row(run.label)->value, run.names[static_cast<size_t>(v)]);
+        }
+    }
+    // Past either end a stored value shows the nearest name.
+    Settings s;
+    s.lightingStyle = -4;
+    s.materialContrast = 7;
+    Page p(s);
+    p.build(6);
+    EXPECT_EQ(p.row("Lighting style")->value, "Classic");
+    p.build(1);
+    EXPECT_EQ(p.row("Material contrast")->value, "High");
 }
