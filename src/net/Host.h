@@ -637,7 +637,7 @@ public:
     // the host asks before a guest crosses.
     std::vector<InPortalPrepare> drainPortalPreparations();
     bool portalPreparationCurrent(uint8_t player, uint32_t requestId) const;
-    void finishPortalPreparation(uint8_t player, uint32_t requestId, const std::vector<uint8_t>& payload);
+    void finishPortalPreparation(uint8_t player, uint32_t requestId, std::vector<uint8_t> payload);
     // The world refuses the guest's current preparation: answered with no
     // preview and logged; false when it is no longer current.
     bool refusePortalPreparation(uint8_t player, uint32_t requestId, const char* why);

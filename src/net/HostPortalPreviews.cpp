@@ -9,6 +9,7 @@
 #include <glm/geometric.hpp>
 
 #include <algorithm>
+#include <utility>
 
 namespace tevak2::net {
 
@@ -112,15 +113,16 @@ std::optional<GuestPortalPair> Host::portalPairOf(uint8_t player) const
     return GuestPortalPair{c->preparationEntrance, c->preparationExit, !c->previewBytes.empty()};
 }
 
-void Host::finishPortalPreparation(uint8_t player, uint32_t requestId, const std::vector<uint8_t>& payload)
+void Host::finishPortalPreparation(uint8_t player, uint32_t requestId, std::vector<uint8_t> payload)
 {
     if (payload.empty() || payload.size() > kMaxPreviewBytes)
         return;
     Conn* c = connForPlayer(player);
     if (c == nullptr || requestId == 0 || c->preparationId != requestId || !c->previewBytes.empty())
         return;
-    c->previewBytes = payload;
-    c->previewFrameCount = static_cast<uint32_t>((payload.size() + kPreviewFrameBytes - 1) / kPreviewFrameBytes);
+    c->previewBytes = std::move(payload);
+    const size_t size = c->previewBytes.size();
+    c->previewFrameCount = static_cast<uint32_t>((size + kPreviewFrameBytes - 1) / kPreviewFrameBytes);
     c->previewAcked = 0;
     c->previewLastSend = -1.0;
     c->previewNext = 0;

@@ -12,6 +12,7 @@
 #include "world/dynamics/FireSystem.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace tevak2 {
 
@@ -151,7 +152,7 @@ void stepHostPreviews(WorldSession& w, const GuestRequestReach& reach)
             it = st.pending.erase(it);
             continue;
         }
-        const std::vector<uint8_t> payload = buildPreviewPayload(dimensionOf, it->first, it->second);
+        std::vector<uint8_t> payload = buildPreviewPayload(dimensionOf, it->first, it->second);
         if (payload.empty()) {
             ++it; // the chunks around an opening are not there yet
             continue;
@@ -166,7 +167,7 @@ void stepHostPreviews(WorldSession& w, const GuestRequestReach& reach)
             it = st.pending.erase(it);
             continue;
         }
-        h.finishPortalPreparation(it->player, it->requestId, payload);
+        h.finishPortalPreparation(it->player, it->requestId, std::move(payload));
         // The guest may cross while this pair is its latest: the chunks at
         // both openings stay streamed until then.
         const uint8_t player = it->player;

@@ -495,7 +495,9 @@ TEST(HostTravel, PreparationsAreOrderedAndPreviewsStreamInAWindow)
     EXPECT_TRUE(b.host.portalPreparationCurrent(1, 5));
     ASSERT_EQ(b.host.drainPortalPreparations().size(), 1u) << "one queued per client";
 
-    b.host.finishPortalPreparation(1, 5, std::vector<uint8_t>(2500, 7));
+    std::vector<uint8_t> preview(2500, 7);
+    b.host.finishPortalPreparation(1, 5, std::move(preview));
+    EXPECT_TRUE(preview.empty()) << "the host takes the bytes, up to 16 MiB, instead of copying them";
     b.step(2);
     std::vector<size_t> sizes;
     for (const auto& p : g.ofType(packet::PortalPreviewFrame))
