@@ -111,7 +111,7 @@ void game_go(Game* game, int screen);
 // Screens and keys.
 void game_key_down(Game* game, int32_t key, int repeat);
 void game_key_up(Game* game, int32_t key);
-void pad_maps_build(T2PadMap* menu, T2PadMap* play);
+void pad_maps_build(T2PadMap* pad_menu, T2PadMap* pad_play);
 
 // Start-up, saving and shut-down.
 void game_init(Game* game, int qa);

@@ -284,35 +284,35 @@ void game_key_up(Game* g, int32_t k)
     }
 }
 
-void pad_maps_build(T2PadMap* menu, T2PadMap* play)
+void pad_maps_build(T2PadMap* pad_menu, T2PadMap* pad_play)
 {
-    memset(menu, 0, sizeof *menu);
-    menu->key[SDL_CONTROLLER_BUTTON_A] = KEY_RETURN;
-    menu->key[SDL_CONTROLLER_BUTTON_B] = KEY_ESCAPE;
-    menu->key[SDL_CONTROLLER_BUTTON_BACK] = KEY_ESCAPE;
-    menu->key[SDL_CONTROLLER_BUTTON_START] = KEY_RETURN;
-    menu->key[SDL_CONTROLLER_BUTTON_DPAD_UP] = KEY_UP;
-    menu->key[SDL_CONTROLLER_BUTTON_DPAD_DOWN] = KEY_DOWN;
-    menu->key[SDL_CONTROLLER_BUTTON_DPAD_LEFT] = KEY_LEFT;
-    menu->key[SDL_CONTROLLER_BUTTON_DPAD_RIGHT] = KEY_RIGHT;
-    menu->key[T2PAD_STICK_LEFT] = KEY_LEFT;
-    menu->key[T2PAD_STICK_RIGHT] = KEY_RIGHT;
-    menu->key[T2PAD_STICK_UP] = KEY_UP;
-    menu->key[T2PAD_STICK_DOWN] = KEY_DOWN;
+    memset(pad_menu, 0, sizeof *pad_menu);
+    pad_menu->key[SDL_CONTROLLER_BUTTON_A] = KEY_RETURN;
+    pad_menu->key[SDL_CONTROLLER_BUTTON_B] = KEY_ESCAPE;
+    pad_menu->key[SDL_CONTROLLER_BUTTON_BACK] = KEY_ESCAPE;
+    pad_menu->key[SDL_CONTROLLER_BUTTON_START] = KEY_RETURN;
+    pad_menu->key[SDL_CONTROLLER_BUTTON_DPAD_UP] = KEY_UP;
+    pad_menu->key[SDL_CONTROLLER_BUTTON_DPAD_DOWN] = KEY_DOWN;
+    pad_menu->key[SDL_CONTROLLER_BUTTON_DPAD_LEFT] = KEY_LEFT;
+    pad_menu->key[SDL_CONTROLLER_BUTTON_DPAD_RIGHT] = KEY_RIGHT;
+    pad_menu->key[T2PAD_STICK_LEFT] = KEY_LEFT;
+    pad_menu->key[T2PAD_STICK_RIGHT] = KEY_RIGHT;
+    pad_menu->key[T2PAD_STICK_UP] = KEY_UP;
+    pad_menu->key[T2PAD_STICK_DOWN] = KEY_DOWN;
 
-    memset(play, 0, sizeof *play);
-    play->key[SDL_CONTROLLER_BUTTON_A] = KEY_S;
-    play->key[SDL_CONTROLLER_BUTTON_B] = KEY_D;
-    play->key[SDL_CONTROLLER_BUTTON_X] = KEY_A;
-    play->key[SDL_CONTROLLER_BUTTON_Y] = KEY_W;
-    play->key[SDL_CONTROLLER_BUTTON_BACK] = KEY_ESCAPE;
-    play->key[SDL_CONTROLLER_BUTTON_START] = KEY_ESCAPE;
-    play->key[SDL_CONTROLLER_BUTTON_LEFTSHOULDER] = KEY_DOWN;
-    play->key[SDL_CONTROLLER_BUTTON_RIGHTSHOULDER] = KEY_UP;
-    play->key[SDL_CONTROLLER_BUTTON_DPAD_UP] = KEY_UP;
-    play->key[SDL_CONTROLLER_BUTTON_DPAD_DOWN] = KEY_DOWN;
-    play->key[SDL_CONTROLLER_BUTTON_DPAD_LEFT] = KEY_LEFT;
-    play->key[SDL_CONTROLLER_BUTTON_DPAD_RIGHT] = KEY_RIGHT;
-    play->key[T2PAD_TRIGGER_LEFT] = KEY_LEFT;
-    play->key[T2PAD_TRIGGER_RIGHT] = KEY_RIGHT;
+    memset(pad_play, 0, sizeof *pad_play);
+    pad_play->key[SDL_CONTROLLER_BUTTON_A] = KEY_S;
+    pad_play->key[SDL_CONTROLLER_BUTTON_B] = KEY_D;
+    pad_play->key[SDL_CONTROLLER_BUTTON_X] = KEY_A;
+    pad_play->key[SDL_CONTROLLER_BUTTON_Y] = KEY_W;
+    pad_play->key[SDL_CONTROLLER_BUTTON_BACK] = KEY_ESCAPE;
+    pad_play->key[SDL_CONTROLLER_BUTTON_START] = KEY_ESCAPE;
+    pad_play->key[SDL_CONTROLLER_BUTTON_LEFTSHOULDER] = KEY_DOWN;
+    pad_play->key[SDL_CONTROLLER_BUTTON_RIGHTSHOULDER] = KEY_UP;
+    pad_play->key[SDL_CONTROLLER_BUTTON_DPAD_UP] = KEY_UP;
+    pad_play->key[SDL_CONTROLLER_BUTTON_DPAD_DOWN] = KEY_DOWN;
+    pad_play->key[SDL_CONTROLLER_BUTTON_DPAD_LEFT] = KEY_LEFT;
+    pad_play->key[SDL_CONTROLLER_BUTTON_DPAD_RIGHT] = KEY_RIGHT;
+    pad_play->key[T2PAD_TRIGGER_LEFT] = KEY_LEFT;
+    pad_play->key[T2PAD_TRIGGER_RIGHT] = KEY_RIGHT;
 }

@@ -66,17 +66,17 @@ void handle_events(Game* g, T2Pad* pad, SDL_Window* window)
 // The frame loop; returns 1 when a requested screenshot was written.
 int run_frames(Game* g, const Options& o, int frames_to_run, const Video& v)
 {
-    T2PadMap menu;
-    T2PadMap play;
-    pad_maps_build(&menu, &play);
+    T2PadMap pad_menu;
+    T2PadMap pad_play;
+    pad_maps_build(&pad_menu, &pad_play);
     T2Pad pad;
-    t2pad_init(&pad, &menu);
+    t2pad_init(&pad, &pad_menu);
     const Uint64 frequency = SDL_GetPerformanceFrequency();
     Uint64 previous = SDL_GetPerformanceCounter();
     int frames = 0;
     int shot = 0;
     while (g->running) {
-        t2pad_set_map(&pad, g->screen == SCREEN_GAMEPLAY ? &play : &menu);
+        t2pad_set_map(&pad, g->screen == SCREEN_GAMEPLAY ? &pad_play : &pad_menu);
         handle_events(g, &pad, v.window);
         t2pad_tick(&pad);
         float dt = 1.0f / 60.0f;
