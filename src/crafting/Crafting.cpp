@@ -9,6 +9,7 @@
 #include <array>
 #include <cctype>
 #include <climits>
+#include <tuple>
 #include <unordered_map>
 
 namespace tevak2::Crafting {
@@ -22,6 +23,13 @@ std::array<bool, items::Count> s_dimensionPath{};
 std::array<bool, items::Count> s_toolLike{};
 ItemId s_animalFeed = ITEM_NONE;
 ItemId s_bow = ITEM_NONE;
+
+// A near miss: what it lacks, ranked fewest kinds first, then smallest shortfall.
+struct Scored {
+    int index;
+    int missingKinds;
+    int shortfall;
+};
 
 // The items whose recipes count as a way into another dimension.
 constexpr const char* kDimensionPathItems[] = {
@@ -213,13 +221,9 @@ std::vector<int> nearMisses(const Inventory& inventory, bool nearTable, bool nea
     init();
     if (limit <= 0)
         return {};
-    // Each kept recipe is one sortable int: missing kinds (0..2), shortfall
-    // (0..12), then the index, so the sort needs no list of its own.
-    constexpr int kIndexBits = 20;
     const HeldCounts held(inventory);
-    std::vector<int> keys;
-    const size_t n = std::min<size_t>(s_table.size(), size_t{1} << kIndexBits);
-    for (size_t i = 0; i < n; ++i) {
+    std::vector<Scored> kept;
+    for (size_t i = 0; i < s_table.size(); ++i) {
         const Recipe& r = s_table[i];
         if (r.in.empty() || !stationOk(r, nearTable, nearForge))
             continue;
@@ -237,15 +241,19 @@ std::vector<int> nearMisses(const Inventory& inventory, bool nearTable, bool nea
         }
         if (missingKinds == 0 || !touched || missingKinds > 2 || shortfall > 12)
             continue;
-        keys.push_back((missingKinds << (kIndexBits + 4)) | (static_cast<int>(shortfall) << kIndexBits) |
-                       static_cast<int>(i));
+        kept.push_back({static_cast<int>(i), missingKinds, static_cast<int>(shortfall)});
     }
-    const size_t keep = std::min(keys.size(), static_cast<size_t>(limit));
-    std::partial_sort(keys.begin(), keys.begin() + static_cast<std::ptrdiff_t>(keep), keys.end());
-    keys.resize(keep);
-    for (int& k : keys)
-        k &= (1 << kIndexBits) - 1;
-    return keys;
+    const size_t keep = std::min(kept.size(), static_cast<size_t>(limit));
+    std::partial_sort(kept.begin(), kept.begin() + static_cast<std::ptrdiff_t>(keep), kept.end(),
+                      [](const Scored& a, const Scored& b) {
+                          return std::tie(a.missingKinds, a.shortfall, a.index) <
+                                 std::tie(b.missingKinds, b.shortfall, b.index);
+                      });
+    std::vector<int> out;
+    out.reserve(keep);
+    for (size_t k = 0; k < keep; ++k)
+        out.push_back(kept[k].index);
+    return out;
 }
 
 HeldCounts::HeldCounts(const Inventory& inventory)
