@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 namespace tevak2 {
 
@@ -174,13 +175,6 @@ constexpr TetrominoPiece kTetrominoes[7] = {
     {{{0, 0}, {1, 0}, {2, 0}, {2, 1}}, 244, 169, 79},
 };
 
-constexpr int kRainbowStone[6][3] = {
-    {244, 54, 54}, {255, 156, 36}, {250, 232, 64}, {64, 220, 96}, {56, 142, 246}, {174, 72, 238},
-};
-constexpr int kRainbowHeart[6][3] = {
-    {255, 70, 70}, {255, 174, 48}, {252, 236, 72}, {72, 224, 116}, {72, 154, 255}, {190, 84, 246},
-};
-
 void paintTetromino(Painter& p, const TetrominoPiece& piece)
 {
     p.clear();
@@ -267,6 +261,9 @@ void paintDrillShell(Painter& p)
 
 void paintRainbowStone(Painter& p)
 {
+    static constexpr uint8_t colors[6][3] = {
+        {244, 54, 54}, {255, 156, 36}, {250, 232, 64}, {64, 220, 96}, {56, 142, 246}, {174, 72, 238},
+    };
     p.clear();
     for (int y = 3; y <= 13; ++y) {
         const int e = (y - 8) * (y - 8);
@@ -283,7 +280,7 @@ void paintRainbowStone(Painter& p)
             x1 = 11;
         }
         for (int x = x0; x <= x1; ++x) {
-            const int* c = kRainbowStone[(x + y) % 6];
+            const uint8_t* c = colors[(x + y) % 6];
             opaquePx(p, x, y, c[0], c[1], c[2]);
         }
     }
@@ -292,13 +289,16 @@ void paintRainbowStone(Painter& p)
 
 void paintRainbowHeart(Painter& p)
 {
+    static constexpr uint8_t colors[6][3] = {
+        {255, 70, 70}, {255, 174, 48}, {252, 236, 72}, {72, 224, 116}, {72, 154, 255}, {190, 84, 246},
+    };
     p.clear();
     for (int y = 3; y <= 13; ++y) {
         const float v = (static_cast<float>(y) - 6.2f) / 7.0f;
         const float w = 1.0f - 0.78f * v;
         const float q = (v + 0.12f) * (v + 0.12f);
         const int k = std::min(static_cast<int>(std::floor(static_cast<float>(6 * y - 18) / 11.0f)), 5);
-        const int* c = kRainbowHeart[k];
+        const uint8_t* c = colors[k];
         for (int x = 2; x <= 13; ++x) {
             const float u = (static_cast<float>(x) - 7.5f) / 5.5f;
             const float lobeU = u < 0.0f ? u + 0.48f : u - 0.48f;

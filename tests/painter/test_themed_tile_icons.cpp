@@ -257,6 +257,10 @@ TEST(ThemedTiles, PixelsOfTheEdgeCases)
         {969, 8, 2, {24, 62, 98, 255}},       // the medallion's broken rim
         {969, 9, 2, {236, 190, 64, 255}},
         {968, 4, 8, {250, 238, 218, 255}},
+        {952, 3, 5, {250, 232, 64, 255}},     // rainbow bands run along x + y
+        {952, 12, 12, {244, 54, 54, 255}},
+        {953, 7, 3, {255, 70, 70, 255}},      // the heart's top row and its point
+        {953, 7, 13, {190, 84, 246, 255}},
         {1020, 3, 8, {174, 125, 235, 255}},   // r = 5 reaches column 3
         {1012, 5, 8, {24, 65, 38, 255}},      // empty socket outline
         {1013, 4, 8, {80, 33, 18, 255}},
