@@ -215,7 +215,7 @@ TEST(LevelSectionValues, PlacementDirectionsAreSavedAsOneOfTheSixFaces)
 
 TEST(LevelSectionValues, TheGateRecordAndItsGuidanceComeBackWhole)
 {
-    using Ark = ArkProgression;
+    namespace Ark = ArkProgression;
     LevelData d;
     d.progression.world = 0x1234'5678'9abc'def0ull;
     d.progression.revision = 41;

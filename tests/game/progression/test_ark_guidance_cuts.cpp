@@ -13,7 +13,7 @@ using namespace tevak2;
 
 TEST(ArkGuidanceCuts, EveryShortRecordIsRefused)
 {
-    using AP = ArkProgression;
+    namespace AP = ArkProgression;
     const AP::Guidance written{AP::Target::Forge, 1, 0x1B, {true, {-40, 70, 1200}}, {true, {5, 64, -9}}};
     ByteWriter w;
     AP::writeGuidance(w, written);
@@ -34,7 +34,7 @@ TEST(ArkGuidanceCuts, EveryShortRecordIsRefused)
 
 TEST(ArkGuidanceCuts, ReceiptFieldsAtTheirLimits)
 {
-    using AP = ArkProgression;
+    namespace AP = ArkProgression;
     struct Case {
         uint64_t transaction;
         uint8_t socket, result;
@@ -60,7 +60,7 @@ TEST(ArkGuidanceCuts, ReceiptFieldsAtTheirLimits)
 
 TEST(ArkGuidanceCuts, ReserveTakesEachOfTheSixSocketsOnly)
 {
-    using AP = ArkProgression;
+    namespace AP = ArkProgression;
     const std::array<uint32_t, 6> wallet{1, 1, 1, 1, 1, 1};
     for (int socket : {-1, 0, 5, 6}) {
         AP::Escrow e;

@@ -20,7 +20,7 @@ namespace tevak2 {
 namespace {
 
 namespace fs = std::filesystem;
-using AP = ArkProgression;
+namespace AP = ArkProgression;
 using ArkDeposit = ArkProgression::Deposit;
 
 AP::State arkFreshState()
