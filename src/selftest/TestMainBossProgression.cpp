@@ -12,8 +12,8 @@ namespace tevak2 {
 void testMainBossProgression()
 {
     selftest::describe("main bosses, sockets, roles, gel works");
-    const auto shards = ArkProgression::shards();
-    CHECK(shards.size() == 6);
+    const ItemId* shards = ArkProgression::shards();
+    CHECK(shards != nullptr && ArkProgression::kSockets == 6);
     CHECK(shards[0] == items::ZuvovozShardOverworld);
     CHECK(shards[1] == items::ZuvovozShardInferno);
     CHECK(shards[2] == 565);

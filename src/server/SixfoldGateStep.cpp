@@ -84,7 +84,7 @@ void answerDeposits(GateRefs& r, net::Host& host)
         ArkProgression::State proposal = live;
         const glm::vec3 eye = q.pos + glm::vec3(0.0f, kGateStepEyeHeight, 0.0f);
         // The shard is offered out of the pack the host counts (a creative guest's is unbounded).
-        const ItemId shard = q.socket < ArkProgression::shards().size() ? ArkProgression::shards()[q.socket] : ITEM_NONE;
+        const ItemId shard = q.socket < ArkProgression::kSockets ? ArkProgression::shards()[q.socket] : ITEM_NONE;
         const bool creative =
             gameModeFrom(host.guestMode(q.clientId).value_or(0), GameMode::Adventure) == GameMode::Creative;
         const bool inPack = shard != ITEM_NONE && (creative || host.givenCount(q.clientId, shard) > 0);
@@ -369,8 +369,8 @@ void victoryAchievement(GateRefs& r)
 std::array<uint32_t, 6> gateWallet(const Inventory& inventory, const ItemStack* cursor)
 {
     std::array<uint32_t, 6> wallet{};
-    const auto shards = ArkProgression::shards();
-    for (size_t n = 0; n < shards.size(); ++n)
+    const ItemId* shards = ArkProgression::shards();
+    for (size_t n = 0; n < wallet.size(); ++n)
         wallet[n] = static_cast<uint32_t>(std::max(0, inventory.count(shards[n]) + cursorShards(cursor, shards[n])));
     return wallet;
 }

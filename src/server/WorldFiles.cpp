@@ -971,8 +971,8 @@ void loadProgression(WorldRefs& w)
     if (w.travel)
         w.travel->arkOfferingsReady = true;
     // Shards paid into the gate leave the inventory, and the gate's bosses the ark.
-    const auto shards = ArkProgression::shards();
-    for (size_t i = 0; i < shards.size(); ++i) {
+    const ItemId* shards = ArkProgression::shards();
+    for (int i = 0; i < ArkProgression::kSockets; ++i) {
         const uint8_t bit = static_cast<uint8_t>(1u << i);
         if ((state.localPaid & bit) && !(before.localPaid & bit) && shards[i] != ITEM_NONE)
             w.inventory.remove(shards[i], 1);

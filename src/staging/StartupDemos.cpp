@@ -154,9 +154,9 @@ bool runProgressionPlaytest(Session& s)
     s.world.story.bossDefeatEvent = false;
     s.world.story.gate.victoryPending = false;
     s.world.inventory.clearAll();
-    const std::array<ItemId, 6> shards = ArkProgression::shards();
-    for (const ItemId shard : shards)
-        s.world.inventory.addCollected(shard, 2);
+    const ItemId* shards = ArkProgression::shards();
+    for (int n = 0; n < ArkProgression::kSockets; ++n)
+        s.world.inventory.addCollected(shards[n], 2);
     for (int k = 0; k < 6; ++k) {
         p.pos = glm::vec3(ArkProgression::socketPosition(st.gateway, k)) + glm::vec3(0.5f, 0.0f, 3.0f);
         gateOffering(story, k);

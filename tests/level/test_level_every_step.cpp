@@ -565,10 +565,10 @@ TEST(LevelEveryStep, TheSaveStepsStoreAndTheOpenStepsApplyEachValue)
     {
         testsupport::WorldBundle h(1u, true);
         ASSERT_TRUE(loadWorld(h.refs, dir.string()));
-        const auto shards = ArkProgression::shards();
-        for (ItemId shard : shards)
-            if (shard != ITEM_NONE)
-                h.inventory.add(shard, 2);
+        const ItemId* shards = ArkProgression::shards();
+        for (int n = 0; n < ArkProgression::kSockets; ++n)
+            if (shards[n] != ITEM_NONE)
+                h.inventory.add(shards[n], 2);
         h.level.progression.world = 77;
         h.level.progression.deposited = 0x1;
         h.level.progression.localPaid = 0x1;
@@ -598,7 +598,7 @@ TEST(LevelEveryStep, TheSaveStepsStoreAndTheOpenStepsApplyEachValue)
         EXPECT_EQ(mobs, kept);
         EXPECT_EQ(h.level.progression.localPaid, 0x7);
         // Shards 1 and 2 were paid since: one of each is gone; the rest keep their two.
-        for (size_t i = 0; i < shards.size(); ++i) {
+        for (int i = 0; i < ArkProgression::kSockets; ++i) {
             if (shards[i] == ITEM_NONE)
                 continue;
             EXPECT_EQ(h.inventory.count(shards[i]), i == 1 || i == 2 ? 1 : 2) << "shard " << i;

@@ -32,9 +32,9 @@ bool ArkProgression::protectedBlock(BlockId id)
     return isArkGateBlock(id);
 }
 
-std::array<ItemId, 6> ArkProgression::shards()
+const ItemId* ArkProgression::shards()
 {
-    return sixfoldSocketShards;
+    return sixfoldSocketShards.data();
 }
 
 const char* ArkProgression::shardName(int socket)

@@ -164,8 +164,9 @@ bool save(const std::string& path, const State&);
 // Upgrades a State right after loading; achievements is the world's low word.
 bool migrate(State&, uint64_t achievements, bool bossInArk);
 
-// The six shard items in deposit-bit order.
-std::array<ItemId, 6> shards();
+// The six shard items in deposit-bit order, one per socket.
+inline constexpr int kSockets = 6;
+const ItemId* shards();
 } // namespace ArkProgression
 
 } // namespace tevak2

@@ -86,8 +86,8 @@ void clientBranch(StoryRefs& s)
         if (std::filesystem::exists(path, ec) && (!ArkProgression::loadEscrow(path, e) || e.world != world))
             return; // tried again next tick; offerings keep waiting
         if (e.walletValid) {
-            const auto shards = ArkProgression::shards();
-            for (size_t n = 0; n < shards.size(); ++n) {
+            const ItemId* shards = ArkProgression::shards();
+            for (size_t n = 0; n < e.wallet.size(); ++n) {
                 s.world.inventory.remove(shards[n], s.world.inventory.count(shards[n]));
                 if (ItemStack* held = cursorHolding(s, shards[n]))
                     *held = ItemStack{};
