@@ -21,6 +21,7 @@
 #include "session/state/FrameState.h"
 #include "session/state/ModeGuide.h"
 #include "session/state/PlayState.h"
+#include "session/state/VehicleSeat.h"
 #include "input/Input.h"
 #include "player/PlayerController.h"
 #include "render/Texture.h"
@@ -466,7 +467,8 @@ void busPanel(HudRefs& s)
 // Panel 15: the pump shotgun's shells.
 void shotgunPanel(HudRefs& s)
 {
-    if (heldId(s.world.inventory) != items::Shotgun)
+    // At the wheel the car panel shows instead.
+    if (heldId(s.world.inventory) != items::Shotgun || s.vehicleSeat.drivenCar >= 0)
         return;
     const ShotgunState& gun = s.world.worldState.shotgun;
     const std::string text = shotgunLine(gun.shells, s.world.inventory.count(items::ShotgunShell), gun.drillShells,

@@ -595,6 +595,13 @@ TEST(HudPanelFrame, PanelsStayHiddenOutsideTheirConditions)
          },
          kPanelCar},
         {"no heist notice pending", [](Playing& p) { p.s.play.screens.heist.target = 1; }, kPanelHeist},
+        {"shotgun shells at the wheel of a car",
+         [](Playing& p) {
+             p.hold(items::Shotgun);
+             p.s.world.cars.resize(1);
+             p.s.vehicleSeat.drivenCar = 0;
+         },
+         kPanelShotgun},
         {"ore markers without the gadget",
          [](Playing& p) {
              p.s.world.oreSurvey.readout.push_back({BlockId::JadeCrystal, {0, 20, 0}, 40});
