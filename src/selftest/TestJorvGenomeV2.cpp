@@ -27,7 +27,7 @@ namespace tevak2 {
 
 namespace {
 
-bool sameGenomeChunk(const Chunk& a, const Chunk& b)
+bool same(const Chunk& a, const Chunk& b)
 {
     for (int y = 0; y < 256; ++y)
         for (int z = 0; z < 16; ++z)
@@ -110,11 +110,11 @@ void checkGenomeGeneration()
         auto gen2 = genomeGenerator(g);
         auto b2 = genomeChunk(*gen2, -1, 4);
         auto a2 = genomeChunk(*gen2, 3, -2);
-        CHECK(sameGenomeChunk(*a, *a2) && sameGenomeChunk(*b, *b2));
+        CHECK(same(*a, *a2) && same(*b, *b2));
         {
             auto gen3 = genomeGenerator(g);
             auto a3 = genomeChunk(*gen3, 3, -2);
-            CHECK(sameGenomeChunk(*a, *a3));
+            CHECK(same(*a, *a3));
         }
         auto gen4 = genomeGenerator(g);
         const int ay = gen4->jorvArrivalY();
@@ -152,7 +152,7 @@ void checkGenomeGeneration()
     CHECK(fresh.jorvGenome()->legacy() && fresh.jorvArrivalY() == 112);
     WorldGen legacy(old, GenMode::JorvPocket, SuperflatConfig{});
     legacy.setJorvGenome(jorvGenomeLegacy(old));
-    CHECK(sameGenomeChunk(*genomeChunk(fresh, 2, 1), *genomeChunk(legacy, 2, 1)));
+    CHECK(same(*genomeChunk(fresh, 2, 1), *genomeChunk(legacy, 2, 1)));
     auto pad = genomeChunk(fresh, 0, 0);
     CHECK(pad->getBlock(0,112,0)==BlockId::Paleslate);
 }

@@ -115,7 +115,7 @@ void checkMusicTrack(const std::string& path, int blocks, uint32_t frames, int l
     CHECK(peak > low && peak < high);
 }
 
-MusicTrackList musicOrder(DimId dimension, Biome biome = Biome::Plains, uint32_t seed = 77)
+MusicTrackList order(DimId dimension, Biome biome = Biome::Plains, uint32_t seed = 77)
 {
     ProceduralScore::Context c = musicPlains();
     c.seed = seed;
@@ -174,47 +174,47 @@ void checkRovedurarRouting()
         checkMusicTrack(paths::assetPath(std::string("music/") + e.file), 400, 512, 300, 32767);
     CHECK(rovedurar::kTrackCount == 36);
     for (const DimId d : {DimId::Latte, DimId::Zodazed, DimId::Jade}) {
-        const MusicTrackList v = musicOrder(d);
+        const MusicTrackList v = order(d);
         CHECK(sharedCount(v) >= 2 && sharedCount(v) <= 4);
         const auto own = std::count_if(v.begin(), v.end(), [](const std::string& t) {
             return t.find("shared_") == std::string::npos && t.find(".flac") == std::string::npos;
         });
         CHECK(own > static_cast<long>(v.size() / 2));
     }
-    CHECK(sharedCount(musicOrder(DimId::Overworld)) >= 6);
+    CHECK(sharedCount(order(DimId::Overworld)) >= 6);
     for (const DimId d : {DimId::RevavAri, DimId::Second, DimId::NoahsArk, DimId::Poop, DimId::Dungeon, DimId::Crucible})
-        CHECK(sharedCount(musicOrder(d)) == 0 && !musicOrder(d).empty());
-    const MusicTrackList bob = musicOrder(DimId::RevavAri);
+        CHECK(sharedCount(order(d)) == 0 && !order(d).empty());
+    const MusicTrackList bob = order(DimId::RevavAri);
     CHECK(bob.size() == 2 && musicHasTrack(bob, rovedurar::Track::SolMembrane) && musicHasTrack(bob, rovedurar::Track::ItGrowsTowardYou));
-    CHECK(musicHasTrack(musicOrder(DimId::Poop), rovedurar::Track::ScatlingDimension)
-          && musicHasTrack(musicOrder(DimId::Poop), rovedurar::Track::SewerSerenade));
-    CHECK(musicHasTrack(musicOrder(DimId::Jade), rovedurar::Track::LavenderTerraces)
-          && musicHasTrack(musicOrder(DimId::Jade), rovedurar::Track::LanternGrid));
+    CHECK(musicHasTrack(order(DimId::Poop), rovedurar::Track::ScatlingDimension)
+          && musicHasTrack(order(DimId::Poop), rovedurar::Track::SewerSerenade));
+    CHECK(musicHasTrack(order(DimId::Jade), rovedurar::Track::LavenderTerraces)
+          && musicHasTrack(order(DimId::Jade), rovedurar::Track::LanternGrid));
     static constexpr DimId kMajors[] = {DimId::Overworld, DimId::Inferno,  DimId::Second, DimId::RevavAri, DimId::Jade,
                                         DimId::Weed,      DimId::NoahsArk, DimId::Poop,   DimId::Dungeon,  DimId::Latte,
                                         DimId::Zodazed,   DimId::JorvPocket, DimId::Crucible};
     for (const DimId d : kMajors) {
         if (d == DimId::Overworld)
             continue;
-        const MusicTrackList mineList = musicOrder(d);
+        const MusicTrackList mineList = order(d);
         std::set<std::string> mine(mineList.begin(), mineList.end());
         for (const DimId e : kMajors)
             if (e != d)
-                for (const std::string& t : musicOrder(e, Biome::Plains, 991))
+                for (const std::string& t : order(e, Biome::Plains, 991))
                     mine.erase(t);
         CHECK(mine.size() >= 2);
     }
     std::set<std::set<std::string>> rotations;
     for (const DimId d : kMajors) {
-        const MusicTrackList v = musicOrder(d);
+        const MusicTrackList v = order(d);
         rotations.insert(std::set<std::string>(v.begin(), v.end()));
     }
     CHECK(rotations.size() == std::size(kMajors));
-    CHECK(sharedCount(musicOrder(DimId::JorvPocket, Biome::Plains, 1)) >= 2);
-    CHECK(sharedCount(musicOrder(DimId::JorvPocket, Biome::CrystalIsles, 1)) == 0);
+    CHECK(sharedCount(order(DimId::JorvPocket, Biome::Plains, 1)) >= 2);
+    CHECK(sharedCount(order(DimId::JorvPocket, Biome::CrystalIsles, 1)) == 0);
     std::set<std::set<std::string>> jorvSets;
     for (uint32_t s = 0; s <= 6; ++s) {
-        const MusicTrackList v = musicOrder(DimId::JorvPocket, static_cast<Biome>(3), s);
+        const MusicTrackList v = order(DimId::JorvPocket, static_cast<Biome>(3), s);
         jorvSets.insert(std::set<std::string>(v.begin(), v.end()));
     }
     CHECK(jorvSets.size() >= 5);
