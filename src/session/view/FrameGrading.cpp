@@ -171,12 +171,12 @@ uint8_t biomeUnder(Dimension& d, const glm::vec3& p)
         d.generator().biomeAt(static_cast<int>(std::floor(p.x)), static_cast<int>(std::floor(p.z))));
 }
 
-void runChooseMusic(ViewRefs& s, Dimension* d, int theme)
+void runChooseMusic(ViewRefs& s, Dimension* d, int theme, bool fight)
 {
     MusicThemeState& m = s.frame.musicTheme;
     MusicChoice choice{s.world.args, s.audio, s.music, s.journey, m.fractalTrack, m.lastBiome};
     MusicPlace place{s.world.activeDim, d, s.world.player.pos, s.frame.speedrunStart >= 0.0, theme};
-    chooseMusic(choice, place, s.story.fight, m.blankRoom);
+    chooseMusic(choice, place, fight, m.blankRoom);
 }
 
 } // namespace
@@ -410,10 +410,11 @@ void musicThemeStep(ViewRefs& s)
         m.blankDwell = std::max(m.blankDwell - 0.65f * s.world.stepLength, 0.0f);
     // Out of the world the menus keep the music they started: the pass that
     // leaves it chooses none, for the Blank Room as for the themes below.
+    // A change of room is no fight cue: it picks the place's music.
     if (blank != m.blankRoom) {
         m.blankRoom = blank;
         if (!capture && world)
-            runChooseMusic(s, d, m.theme);
+            runChooseMusic(s, d, m.theme, false);
     }
 
     const bool arkFight = s.story.fight;
@@ -429,7 +430,7 @@ void musicThemeStep(ViewRefs& s)
     if (world && biomeUnder(*d, s.world.player.pos) != m.lastBiome)
         choose = true;
     if (choose && !capture && world)
-        runChooseMusic(s, d, theme);
+        runChooseMusic(s, d, theme, arkFight);
 
     s.music.setScoreAmbience(s.world.weather.isNight() ? 1.0f : 0.0f, m.skyStorm, scoreDanger(arkFight, s.world.player.danger));
 }

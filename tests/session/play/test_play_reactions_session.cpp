@@ -8,6 +8,7 @@
 #include "support/LiveSession.h"
 #include "support/AudioTestSupport.h"
 
+#include "audio/MusicPlayer.h"
 #include "block/ItemIds.h"
 #include "block/ItemRegistry.h"
 #include "entity/EntityManager.h"
@@ -747,6 +748,37 @@ TEST_F(ReactionSteps, LeavingTheWorldChoosesNoWorldMusic)
     s.world.args.screenshot = screenshot;
     s.frame.musicTheme = MusicThemeState{};
     s.frame.gameState = GameState::Playing;
+}
+
+// Entering or leaving the Blank Room chooses the place's music even while the
+// Ark fight runs: the change of room is no fight cue.
+TEST_F(ReactionSteps, TheBlankRoomChoiceIgnoresTheArkFight)
+{
+    Session& s = *session;
+    ASSERT_EQ(s.world.activeDim, DimId::Overworld);
+    ASSERT_NE(static_cast<int>(dim().generator().biomeAt(static_cast<int>(std::floor(s.world.player.pos.x)),
+                                                         static_cast<int>(std::floor(s.world.player.pos.z)))),
+              7)
+        << "the player stands outside the Blank Room";
+    const std::string screenshot = s.world.args.screenshot;
+    s.world.args.screenshot.clear(); // a capture run never chooses
+    const bool fight = s.story.fight;
+    s.story.fight = true;
+    s.frame.gameState = GameState::Playing;
+    ProceduralScore::Context menu;
+    menu.menu = true;
+    s.music.playProcedural(menu);
+    ASSERT_FALSE(s.music.ambientActive());
+    MusicThemeState& m = s.frame.musicTheme;
+    m = MusicThemeState{};
+    m.blankRoom = true; // the last pass stood in it
+    ViewRefs view = viewRefs(s);
+    musicThemeStep(view);
+    EXPECT_FALSE(m.blankRoom);
+    EXPECT_TRUE(s.music.ambientActive()) << "the overworld's exploration music, not the fight's score";
+    s.story.fight = fight;
+    s.world.args.screenshot = screenshot;
+    s.frame.musicTheme = MusicThemeState{};
 }
 
 } // namespace
