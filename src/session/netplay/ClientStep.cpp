@@ -1368,6 +1368,7 @@ void clientStep(NetplayRefs& s)
     net::PlayerState local = buildLocalPlayerState(s);
     local.id = c->localId;
     c->update(s.world.now, local);
+    followHostClock(s, *c);
     ClientInbox inbox = drainClientInbox(*c);
     applyResults(s, inbox);
     if (c->failed()) {
@@ -1385,7 +1386,6 @@ void clientStep(NetplayRefs& s)
         waitForHostCopy(s, false);
         return;
     }
-    followHostClock(s, *c);
     applyContainersAndPollution(s, *c, here);
     waitForHostCopy(s, true);
     applyVehicleSnapshot(s);
