@@ -321,7 +321,7 @@ void broadcastChangedContainers(WorldSession& w)
     w.lastContainerBroadcast = w.now;
     for (const ChangedContainer& c : w.changedContainers) {
         Dimension* d = worldOfGroup(w, c.dim, c.group);
-        if (d == nullptr || !MachineSimulation::holdsContainer(d->world.getBlock(c.cell.x, c.cell.y, c.cell.z)))
+        if (d == nullptr || !MachineSimulation::isSharedContainerBlock(d->world.getBlock(c.cell.x, c.cell.y, c.cell.z)))
             continue;
         if (const ContainerStore::Slots* slots = d->containers.get(c.cell))
             w.host->broadcastContainerState(static_cast<uint8_t>(c.dim), c.cell, *slots, 1, c.group);

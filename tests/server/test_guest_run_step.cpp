@@ -12,6 +12,7 @@
 #include "entity/EntityManager.h"
 #include "net/Client.h"
 #include "net/Host.h"
+#include "server/ChangedContainers.h"
 #include "server/FluidStep.h"
 #include "server/RemoteWorlds.h"
 #include "server/Streaming.h"
@@ -257,6 +258,24 @@ const Row kMachineRows[] = {
          return smeltAndListen(r, *other.dimension);
      },
      "smelted, unheard"},
+    {"a noted cell whose block shares no slots (a wire) sends the guest nothing",
+     [](RunRig& r) {
+         const glm::ivec3 wire{5, 61, 3};
+         r.run->world.setBlock(wire.x, wire.y, wire.z, BlockId::Wire);
+         r.run->containers.at(wire)[0] = test::stackOf(items::Coal, 1);
+         const WorldStepFacts facts;
+         bool heard = false;
+         for (int i = 0; i < 10; ++i) {
+             noteChangedContainer(r.w, DimId::Dungeon, r.w.hostPlayers.dungeonGroupOfPlayer[r.guest.myId()], wire);
+             r.w.now += 0.25;
+             runMachines(r.w, facts, StreamView{});
+             r.frame();
+             for (const net::ContainerState& c : r.guest.drainContainerStates())
+                 heard |= c.pos == wire;
+         }
+         return std::string(heard ? "heard" : "unheard");
+     },
+     "unheard"},
 };
 
 } // namespace guestrunstep
