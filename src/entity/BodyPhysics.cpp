@@ -6,7 +6,6 @@
 #include "entity/EntityKinds.h"
 #include "entity/ManagerMath.h"
 #include "entity/MobData.h"
-#include "entity/RiddenTosko.h"
 #include "collision/Physics.h"
 #include "world/World.h"
 
@@ -153,7 +152,7 @@ void EntityManager::stepPhysics(Entity& e, Player& player, float dt)
     }
 
     if (e.type == EntityType::ToskoCube && e.ridden) {
-        stepRiddenToskoPhysics(*this, e, dt);
+        stepRiddenToskoPhysics(e, dt);
         return;
     }
 

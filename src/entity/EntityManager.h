@@ -294,6 +294,11 @@ public:
     void syncRider(Entity& mount, Player& rider, float dt) const;
     void dismount(Entity& mount, Player& rider) const;
     void stepRiddenTosko(Entity& mount, Player& rider, float dt);
+    // The ridden cube's own body motion: plain ground moves with ledge climbs and
+    // landing bounces, or the sticky cube crawling over whatever face it holds.
+    void stepRiddenToskoPhysics(Entity& mount, float dt);
+    // Lifts a ridden cube onto the best ledge ahead along wish (horizontal).
+    bool tryRiddenToskoClimb(Entity& mount, const glm::vec3& wish, float dt);
 
     // Villages and mob block rules
     bool villageCenterNear(const glm::vec3& pos, glm::vec3& center) const;

@@ -5,7 +5,6 @@
 #include "entity/ManagerMath.h"
 #include "entity/MobData.h"
 #include "entity/Player.h"
-#include "entity/RiddenTosko.h"
 #include "collision/Physics.h"
 #include "world/World.h"
 
@@ -138,10 +137,7 @@ void EntityManager::stepRiddenTosko(Entity& mount, Player& rider, float dt)
     rider.rideJump = false;
 }
 
-namespace {
-
-// Lifts the cube onto the best ledge ahead when it is ridden into a rise.
-bool tryRiddenToskoClimb(World& world, Entity& mount, const glm::vec3& wish, float dt)
+bool EntityManager::tryRiddenToskoClimb(Entity& mount, const glm::vec3& wish, float dt)
 {
     if (mount.type != EntityType::ToskoCube || !mount.ridden)
         return false;
@@ -162,13 +158,13 @@ bool tryRiddenToskoClimb(World& world, Entity& mount, const glm::vec3& wish, flo
         const int cx = floorInt(px);
         const int cz = floorInt(pz);
         for (int c = base + 5; c >= base - 4; --c) {
-            if (!solidNotLava(world, cx, c - 1, cz) || world.getBlock(cx, c, cz) == BlockId::Lava)
+            if (!solidNotLava(world_, cx, c - 1, cz) || world_.getBlock(cx, c, cz) == BlockId::Lava)
                 continue;
             const float e = static_cast<float>(c) + 0.03f;
             const float rise = e - mount.pos.y;
             if (rise < -4.5f || rise > 3.65f)
                 continue;
-            if (Physics::boxCollides(world, AABB::fromFeet({px, e, pz}, mount.size)))
+            if (Physics::boxCollides(world_, AABB::fromFeet({px, e, pz}, mount.size)))
                 continue;
             const float score = std::max(rise, 0.0f) * 5.0f + 0.35f * t + std::min(rise, 0.0f) * 0.8f;
             if (!found || score > bestScore) {
@@ -184,9 +180,9 @@ bool tryRiddenToskoClimb(World& world, Entity& mount, const glm::vec3& wish, flo
 
     const float step = std::min(1.25f * v, 0.42f);
     glm::vec3 target(mount.pos.x + dir.x * step, bestE, mount.pos.z + dir.z * step);
-    if (Physics::boxCollides(world, AABB::fromFeet(target, mount.size))) {
+    if (Physics::boxCollides(world_, AABB::fromFeet(target, mount.size))) {
         target = glm::vec3(mount.pos.x, bestE, mount.pos.z);
-        if (Physics::boxCollides(world, AABB::fromFeet(target, mount.size)))
+        if (Physics::boxCollides(world_, AABB::fromFeet(target, mount.size)))
             return false;
     }
     const float rise = bestE - mount.pos.y;
@@ -197,11 +193,9 @@ bool tryRiddenToskoClimb(World& world, Entity& mount, const glm::vec3& wish, flo
     return true;
 }
 
-} // namespace
-
-void stepRiddenToskoPhysics(EntityManager& mobs, Entity& mount, float dt)
+void EntityManager::stepRiddenToskoPhysics(Entity& mount, float dt)
 {
-    const float k = mobs.fallFactor();
+    const float k = fallFactor();
     const bool pushed = mount.stunTime > 0.0f;
     const bool wasGrounded = mount.onGround;
 
@@ -209,7 +203,7 @@ void stepRiddenToskoPhysics(EntityManager& mobs, Entity& mount, float dt)
         const glm::vec3 w(mount.wishDir.x, 0.0f, mount.wishDir.z);
         const float s = glm::length(w);
         if (s > 0.01f) {
-            tryRiddenToskoClimb(mobs.world(), mount, w / s, dt);
+            tryRiddenToskoClimb(mount, w / s, dt);
             if (pushed) {
                 const float f = std::min(1.65f * dt, 1.0f);
                 mount.vel.x += (w.x - mount.vel.x) * f;
@@ -225,10 +219,10 @@ void stepRiddenToskoPhysics(EntityManager& mobs, Entity& mount, float dt)
         }
         mount.vel.y = std::max(mount.vel.y - 24.0f * k * dt, -65.0f);
         const float fallSpeed = mount.vel.y;
-        const MoveResult r = Physics::moveEntity(mobs.moveContext(), mount.pos, mount.size, mount.vel, mount.vel * dt);
+        const MoveResult r = Physics::moveEntity(moveContext(), mount.pos, mount.size, mount.vel, mount.vel * dt);
         mount.onGround = r.onGround;
         if ((r.hitX || r.hitZ) && s > 0.01f) {
-            if (tryRiddenToskoClimb(mobs.world(), mount, w / s, dt)) {
+            if (tryRiddenToskoClimb(mount, w / s, dt)) {
                 mount.vel.x = w.x;
                 mount.vel.z = w.z;
                 mount.vel.y = std::max(mount.vel.y, 3.2f);
@@ -251,8 +245,8 @@ void stepRiddenToskoPhysics(EntityManager& mobs, Entity& mount, float dt)
                 mount.vel.x = grown.x;
                 mount.vel.z = grown.z;
             }
-            if (mobs.onMobSound)
-                mobs.onMobSound(MobSound::Bounce, mount.type, mount.pos);
+            if (onMobSound)
+                onMobSound(MobSound::Bounce, mount.type, mount.pos);
         }
         mount.walkPhase += horizontalLength(mount.vel) * dt * 4.6f;
         return;
@@ -266,7 +260,7 @@ void stepRiddenToskoPhysics(EntityManager& mobs, Entity& mount, float dt)
     normal -= 25.0f * k * dt;
     mount.vel = tangent + up * normal;
     const glm::vec3 before = mount.vel;
-    const MoveResult r = Physics::moveEntity(mobs.moveContext(), mount.pos, mount.size, mount.vel, mount.vel * dt);
+    const MoveResult r = Physics::moveEntity(moveContext(), mount.pos, mount.size, mount.vel, mount.vel * dt);
 
     const bool hits[3] = {r.hitX, r.hitY, r.hitZ};
     for (int axis = 0; axis < 3; ++axis) {
@@ -274,13 +268,13 @@ void stepRiddenToskoPhysics(EntityManager& mobs, Entity& mount, float dt)
             continue;
         glm::vec3 proposal(0.0f);
         proposal[axis] = before[axis] > 0.0f ? -1.0f : 1.0f;
-        if (glm::dot(proposal, up) < 0.99f && mobs.stickySurfaceContact(mount, proposal, 0.09f)) {
+        if (glm::dot(proposal, up) < 0.99f && stickySurfaceContact(mount, proposal, 0.09f)) {
             up = proposal;
             break;
         }
     }
 
-    const glm::vec3 surface = mobs.findStickySurface(mount, up);
+    const glm::vec3 surface = findStickySurface(mount, up);
     if (glm::length(surface) > 0.5f) {
         up = surface;
         mount.onGround = true;
@@ -313,6 +307,5 @@ void stepRiddenToskoPhysics(EntityManager& mobs, Entity& mount, float dt)
     const glm::vec3 tangential = mount.vel - up * glm::dot(mount.vel, up);
     mount.walkPhase += glm::length(tangential) * dt * 4.6f;
 }
-
 
 } // namespace tevak2

@@ -11,7 +11,6 @@
 #include "block/ItemIds.h"
 #include "entity/EntityManager.h"
 #include "entity/Player.h"
-#include "entity/RiddenTosko.h"
 #include "entity/VillagerLife.h"
 #include "inventory/Inventory.h"
 #include "world/DimId.h"
@@ -364,7 +363,7 @@ TEST(BrainSituationsRecord, EachMountRiddenOverTheCourseAndLetDownBetweenWalls)
             m.stepRiddenTosko(*mount, rider, 0.05f);
             if (!mount->ridden)
                 break;
-            stepRiddenToskoPhysics(m, *mount, 0.05f);
+            m.stepRiddenToskoPhysics(*mount, 0.05f);
             m.syncRider(*mount, rider, 0.05f);
             if (step % 10 == 9)
                 out << " " << step << " at " << situationRound(mount->pos.x) << "," << situationRound(mount->pos.y)

@@ -8,7 +8,6 @@
 #include "entity/EntityManager.h"
 #include "entity/MobData.h"
 #include "entity/Pathfinder.h"
-#include "entity/RiddenTosko.h"
 #include "collision/Physics.h"
 #include "entity/Player.h"
 #include "dimension/Dimension.h"
@@ -467,7 +466,7 @@ TEST_F(RidingTest, HardLandingsSpringTheMount)
     Entity& c = cube(m, {0.5f, 65.05f, 0.5f});
     c.onGround = false;
     c.vel.y = -12.0f + 24.0f * 0.05f;
-    stepRiddenToskoPhysics(m, c, 0.05f);
+    m.stepRiddenToskoPhysics(c, 0.05f);
     EXPECT_NEAR(c.vel.y, 8.4f, 1e-4f);
     EXPECT_NEAR(c.springBoost, 0.255f, 1e-5f);
     EXPECT_FALSE(c.onGround);
@@ -486,13 +485,34 @@ TEST_F(RidingTest, ClimbsLowWallsButNotHighOnes)
         Entity& c = cube(m, {1.5f, 65.0f, 0.5f});
         for (int i = 0; i < 40; ++i) {
             c.wishDir = glm::vec3(6.0f, 0.0f, 0.0f);
-            stepRiddenToskoPhysics(m, c, 0.05f);
+            m.stepRiddenToskoPhysics(c, 0.05f);
         }
         if (wall == 3)
             EXPECT_NEAR(c.pos.y, 68.0f, 0.01f);
         else
             EXPECT_LT(c.pos.y, 68.0f) << "six blocks are beyond a hop and a climb";
     }
+}
+
+// The ledge climb lifts only a ridden cube, and only when it is driven at a rise.
+TEST_F(RidingTest, LedgeClimbLiftsOnlyARiddenCubeDrivenAtARise)
+{
+    World w;
+    fillCells(w, {-10, 64, -5}, {20, 64, 5}, BlockId::Stone);
+    fillCells(w, {2, 65, -5}, {20, 65, 5}, BlockId::Stone);
+    EntityManager m(w, 23, DimId::Overworld);
+    Entity& c = cube(m, {1.2f, 65.0f, 0.5f});
+    c.wishDir = glm::vec3(6.0f, 0.0f, 0.0f);
+    EXPECT_FALSE(m.tryRiddenToskoClimb(c, glm::vec3(0.0f), 0.05f));
+    c.ridden = false;
+    EXPECT_FALSE(m.tryRiddenToskoClimb(c, {1.0f, 0.0f, 0.0f}, 0.05f));
+    c.ridden = true;
+    EXPECT_FALSE(m.tryRiddenToskoClimb(c, {-1.0f, 0.0f, 0.0f}, 0.05f)) << "nothing to climb behind it";
+    EXPECT_EQ(c.pos.y, 65.0f);
+    ASSERT_TRUE(m.tryRiddenToskoClimb(c, {1.0f, 0.0f, 0.0f}, 0.05f));
+    EXPECT_NEAR(c.pos.y, 66.03f, 1e-4f);
+    EXPECT_NEAR(c.pos.x, 1.2f + 0.375f, 1e-4f);
+    EXPECT_TRUE(c.onGround);
 }
 
 TEST_F(RidingTest, RiderInputBecomesTheMountsWish)
@@ -552,7 +572,7 @@ TEST_F(RidingTest, StickyCubesClimbOntoWalls)
     c.stickyTosko = true;
     for (int i = 0; i < 40 && c.stickyUp.x > -0.5f; ++i) {
         c.wishDir = glm::vec3(4.0f, 0.0f, 0.0f);
-        stepRiddenToskoPhysics(m, c, 0.05f);
+        m.stepRiddenToskoPhysics(c, 0.05f);
     }
     EXPECT_EQ(c.stickyUp, glm::vec3(-1.0f, 0.0f, 0.0f));
 }

@@ -3,7 +3,6 @@
 
 #include "selftest/EntityFixture.h"
 
-#include "entity/RiddenTosko.h"
 
 #include <gtest/gtest.h>
 
@@ -70,7 +69,7 @@ TEST(ToskoRides, AStickyCubeKeepsNoSpeedIntoTheFaceItHolds)
             cube.pos = {0.5f, 64.0f, -2.0f + gap + half.z};
         cube.vel = -0.5f * row.up;
         cube.wishDir = glm::vec3(0.0f);
-        stepRiddenToskoPhysics(*s.manager, cube, 0.01f);
+        s.manager->stepRiddenToskoPhysics(cube, 0.01f);
         EXPECT_TRUE(cube.onGround) << row.what;
         EXPECT_GE(glm::dot(cube.vel, row.up), -1e-4f) << row.what;
         EXPECT_GT(glm::dot(cube.stickyUp, row.up), 0.99f) << row.what;
