@@ -136,7 +136,7 @@ public:
     static BlockId typeAt(const World& world, const glm::ivec3& pos, const Slots& slots);
 
     // Battery settings in slots 23 and 24.
-    enum class BatteryMode : uint8_t { Charge = 0, Output = 1 };
+    enum class BatteryMode : int32_t { Charge = 0, Output = 1 };
     static BatteryMode batteryMode(const ItemStack* stacks);
     static void setBatteryMode(ItemStack* stacks, BatteryMode mode);
     static int batteryOutputLimit(const ItemStack* stacks);

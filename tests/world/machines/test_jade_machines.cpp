@@ -12,8 +12,13 @@
 
 #include <gtest/gtest.h>
 
+#include <type_traits>
+
 namespace tevak2 {
 namespace {
+
+// The mode is a 32-bit value, as the slot count that carries it.
+static_assert(std::is_same_v<std::underlying_type_t<JadeMachines::BatteryMode>, int32_t>);
 
 using test::stackOf;
 
