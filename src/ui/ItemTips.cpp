@@ -26,8 +26,6 @@ constexpr int kAnimalKinds = 157;
 
 const char* toolKind(int tool) { return tool >= 1 && tool <= 4 ? kToolKinds[tool - 1] : "shears"; }
 
-bool hasSpawnEggName(ItemId id) { return spawnEggName(id)[0] != '\0'; }
-
 // The damage one piece takes off alone, as a whole percentage.
 int armorPercent(int points)
 {
@@ -167,9 +165,8 @@ std::string compactNumber(float x)
     return s;
 }
 
-std::string itemTypeLine(ItemId id)
+std::string itemTypeLine(const ItemDef& d)
 {
-    const ItemDef& d = ItemRegistry::get(id);
     if (d.armorSlot >= 1 && d.armorSlot <= 4)
         return std::string("Armor - ") + kArmorPieces[d.armorSlot - 1];
     if (d.armorSlot != 0)
@@ -182,7 +179,7 @@ std::string itemTypeLine(ItemId id)
             return "Food";
         if (d.attackDamage > 1.5f)
             return "Weapon";
-        if (hasSpawnEggName(id))
+        if (isSpawnEggItem(d.id))
             return "Spawn egg";
         return d.isBlock ? "Block" : "Material";
     }
@@ -220,7 +217,7 @@ TipCard itemTipCard(const ItemStack& stack, MachineMode mode)
     }
     const ItemDef& d = ItemRegistry::get(stack.id);
     card.title = prettyName(d.name);
-    card.subtitle = itemTypeLine(stack.id);
+    card.subtitle = itemTypeLine(d);
     if (Crafting::getBurnTime(stack.id) > 0)
         card.subtitle += " - Fuel";
     addItemRows(card, stack, d, mode);

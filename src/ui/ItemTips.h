@@ -34,7 +34,7 @@ struct TipCard {
 // Whole numbers without decimals, others with at most two: 40, 1.88, 0.6.
 std::string compactNumber(float x);
 // "Armor - Helmet", "Weapon - Diamond sword", "Block", ...; no fuel suffix.
-std::string itemTypeLine(ItemId id);
+std::string itemTypeLine(const ItemDef& d);
 // An animal trait, 100 being the species average, with its grade.
 TipRow traitRow(const char* label, uint8_t value);
 // The mode only picks the wording and amount of the fuel row.

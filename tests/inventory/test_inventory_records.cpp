@@ -223,7 +223,7 @@ TEST(InventoryRecords, EveryItemsTipCard)
             const TipCard card = itemTipCard(ItemStack(item, 3), mode);
             if (mode != MachineMode::Furnace && card.rows.size() == itemTipCard(ItemStack(item, 3), MachineMode::Furnace).rows.size())
                 continue;
-            text += std::to_string(i) + " " + card.title + " | " + card.subtitle + " | " + itemTypeLine(item) + " | " +
+            text += std::to_string(i) + " " + card.title + " | " + card.subtitle + " | " + itemTypeLine(ItemRegistry::get(item)) + " | " +
                     colourText(card.accent) + "\n";
             for (const TipRow& r : card.rows)
                 text += "  " + r.label + " = " + r.value + " " + colourText(r.color) + "\n";

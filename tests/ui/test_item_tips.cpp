@@ -3,6 +3,7 @@
 // drawn and how tall it is.
 #include "support/Items.h"
 #include "block/BlockRegistry.h"
+#include "block/SpawnEggs.h"
 #include "crafting/Crafting.h"
 #include "ui/ItemTips.h"
 
@@ -91,6 +92,20 @@ TEST(ItemTips, TypeLinesRowsAndNotes)
     const auto lines = tip("bread", 3);
     EXPECT_TRUE(has(lines, "Hunger: +" + std::to_string(bread.foodPoints)));
     EXPECT_TRUE(has(lines, "Health: +" + std::to_string(bread.healthPoints)));
+}
+
+// The type line is read from the item's record alone.
+TEST(ItemTips, TypeLineOfAnItemRecord)
+{
+    ItemRegistry::init();
+    const std::pair<ItemId, const char*> kCases[] = {
+        {item("diamond_sword"), "Weapon - Diamond sword"}, {item("diamond_pickaxe"), "Tool - Diamond pickaxe"},
+        {item("diamond_helmet"), "Armor - Helmet"},        {item("shield"), "Shield"},
+        {item("bread"), "Food"},                           {item("planks"), "Block"},
+        {item("stick"), "Material"},                       {spawnEggForEntity(EntityType::Cow), "Spawn egg"},
+    };
+    for (const auto& [id, want] : kCases)
+        EXPECT_EQ(itemTypeLine(ItemRegistry::get(id)), want) << id;
 }
 
 TEST(ItemTips, EmptyStackAndEveryItem)
