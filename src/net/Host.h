@@ -631,7 +631,7 @@ public:
     void sendAnimalFeedResult(uint8_t client, uint8_t result);
     void sendChunk(uint8_t client, ChunkPos pos, const std::vector<uint8_t>& bytes);
     void sendPristineChunk(uint8_t client, ChunkPos pos);
-    void beginWorldSync(uint8_t client, const std::vector<uint8_t>& blob, float timeOfDay, float rain);
+    void beginWorldSync(uint8_t client, std::vector<uint8_t> blob, float timeOfDay, float rain);
     // Portal previews: the guests' asks, whether an ask is still the guest's
     // latest, the answer, the pair a guest's latest ask names; and the check
     // the host asks before a guest crosses.

@@ -305,19 +305,20 @@ std::vector<uint8_t> Host::takeClientsAwaitingSync()
     return out;
 }
 
-void Host::beginWorldSync(uint8_t client, const std::vector<uint8_t>& blob, float timeOfDay, float rain)
+void Host::beginWorldSync(uint8_t client, std::vector<uint8_t> blob, float timeOfDay, float rain)
 {
     Conn* c = connForPlayer(client);
     if (c == nullptr)
         return;
+    const size_t size = blob.size();
     const uint8_t slot = c->dimension < worldBlobCache_.size() ? c->dimension : 0;
     std::shared_ptr<const std::vector<uint8_t>>& cached = worldBlobCache_[slot];
     if (!cached || *cached != blob)
-        cached = std::make_shared<const std::vector<uint8_t>>(blob);
+        cached = std::make_shared<const std::vector<uint8_t>>(std::move(blob));
     c->syncBlob = cached;
     c->syncEpoch = c->worldEpoch;
     c->syncDimension = c->dimension;
-    c->syncFrameCount = hostFramesFor(blob.size(), kHostSyncFramePayload);
+    c->syncFrameCount = hostFramesFor(size, kHostSyncFramePayload);
     c->syncAcked = 0;
     c->syncNext = 0;
     c->syncLastSend = -1.0;
@@ -326,7 +327,7 @@ void Host::beginWorldSync(uint8_t client, const std::vector<uint8_t>& blob, floa
     c->syncBaseEditId = lastEditSeq();
     c->syncing = true;
     c->syncDone = false;
-    logInfo("net: world sync to client %u (%zu bytes, %u frames)", client, blob.size(), c->syncFrameCount);
+    logInfo("net: world sync to client %u (%zu bytes, %u frames)", client, size, c->syncFrameCount);
 }
 
 bool Host::clientSyncing(uint8_t client) const

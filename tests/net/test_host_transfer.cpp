@@ -13,6 +13,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 namespace tevak2::net {
@@ -31,6 +32,10 @@ std::vector<uint32_t> dealt(TransferShares shares, const std::vector<uint32_t>& 
     }
     return out;
 }
+
+// A world blob is handed over, not copied: the caller's temporary moves into the cache.
+static_assert(std::is_same_v<decltype(&Host::beginWorldSync),
+                             void (Host::*)(uint8_t, std::vector<uint8_t>, float, float)>);
 
 uint32_t frameIndex(const std::vector<uint8_t>& p, size_t at)
 {
