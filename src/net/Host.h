@@ -235,6 +235,10 @@ struct RouteHash {
 
 class Host {
 public:
+    // The queued requests of the guests, as the host's own records.
+    using InChunkRequest = net::InChunkRequest;
+    using InCommand = net::InCommand;
+
     // One world's moving state as its clients receive it.
     struct ReplicatedWorld {
         TornadoState tornado;

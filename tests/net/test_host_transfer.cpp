@@ -14,6 +14,7 @@
 #include <set>
 #include <string>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 namespace tevak2::net {
@@ -36,6 +37,10 @@ std::vector<uint32_t> dealt(TransferShares shares, const std::vector<uint32_t>& 
 // A world blob is handed over, not copied: the caller's temporary moves into the cache.
 static_assert(std::is_same_v<decltype(&Host::beginWorldSync),
                              void (Host::*)(uint8_t, std::vector<uint8_t>, float, float)>);
+
+// The queued requests and commands are the host's own records.
+static_assert(std::is_same_v<decltype(std::declval<Host&>().drainChunkRequests()), std::vector<Host::InChunkRequest>>);
+static_assert(std::is_same_v<decltype(std::declval<Host&>().drainCommands()), std::vector<Host::InCommand>>);
 
 uint32_t frameIndex(const std::vector<uint8_t>& p, size_t at)
 {
