@@ -349,8 +349,11 @@ void EntityManager::chooseIdleAct(Entity& e, float activity, float idleMin, floa
                 horizontalDistance(e.strollGoal, herd.centre) > p.radius + 2.0f && uniform() < p.cohesion) {
                 const glm::vec3 toCentre = herd.centre - e.pos;
                 glm::vec3 goal;
-                if (pickWanderGoal(e, lo, hi, goal, &toCentre, 1.0f))
+                started = pickWanderGoal(e, lo, hi, goal, &toCentre, 1.0f);
+                if (started)
                     e.strollGoal = goal;
+                else
+                    e.strolling = false; // no way back toward the herd: it stays and looks
             }
         }
         if (!started) {

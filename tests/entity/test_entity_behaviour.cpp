@@ -185,6 +185,35 @@ TEST_F(BehaviourTest, StraysHeadBackToTheHerd)
     EXPECT_GT(homeward, strolls * 9 / 10);
 }
 
+// A herd-mate whose stroll would leave the herd and that finds no way back
+// toward it looks around instead of leaving.
+TEST_F(BehaviourTest, StrollsThatCannotTurnBackToTheHerdBecomeLooks)
+{
+    // A one-block ledge running east; the herd stands beyond its west end.
+    World ledge;
+    fillCells(ledge, {0, 64, 0}, {30, 64, 0}, BlockId::Grass);
+    EntityManager m(ledge, 66, DimId::Overworld);
+    for (int i = 0; i < 4; ++i)
+        mob(m, EntityType::Sheep, {-4.5f, 65.0f, 0.5f});
+    Entity& sheep = mob(m, EntityType::Sheep, {0.5f, 65.0f, 0.5f});
+    const glm::vec3 centre(-4.5f, 65.0f, 0.5f);
+    int strolls = 0;
+    int astray = 0;
+    for (int i = 0; i < 600; ++i) {
+        sheep.strolling = false;
+        sheep.idleAct = 0;
+        m.chooseIdleAct(sheep, 0.5f, 2.0f, 6.0f, false);
+        if (sheep.idleAct != kStroll || !sheep.strolling)
+            continue;
+        ++strolls;
+        astray += std::hypot(sheep.strollGoal.x - centre.x, sheep.strollGoal.z - centre.z) > 8.0f;
+    }
+    EXPECT_GT(strolls, 20);
+    // Only the strolls that skip the turn back (one in ten for a sheep) or find a
+    // way back that still ends far may leave.
+    EXPECT_LT(astray * 5, strolls) << astray << " of " << strolls;
+}
+
 TEST_F(BehaviourTest, IdleLifeRepeatsForTheSameSeed)
 {
     auto run = [&](uint32_t seed) {
