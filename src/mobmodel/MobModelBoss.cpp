@@ -58,7 +58,7 @@ const ModelRow kZorvekOrbs[] = {
 Part& zorvekBox(std::vector<Part>& parts, glm::vec3 c, glm::vec3 s, glm::vec3 color, int32_t swing,
                 glm::vec3 accent, int32_t pattern)
 {
-    Part& p = modelBoxRef(parts, c, s, color, swing);
+    Part& p = addBox(parts, c, s, color, swing);
     p.accent = accent;
     p.pattern = pattern;
     return p;
@@ -78,8 +78,8 @@ void zorvekModel(std::vector<Part>& parts)
     appendRows(parts, kZorvekArms);
     // The same claw offset on both hands, not mirrored.
     for (float d : {-0.28f, 0.0f, 0.28f}) {
-        modelBox(parts, {-3.5f + d, 2.3f, 1.35f}, {0.16f, 0.9f, 0.16f}, kZPale, 1);
-        modelBox(parts, {3.5f + d, 2.3f, 1.35f}, {0.16f, 0.9f, 0.16f}, kZPale, -1);
+        addBox(parts, {-3.5f + d, 2.3f, 1.35f}, {0.16f, 0.9f, 0.16f}, kZPale, 1);
+        addBox(parts, {3.5f + d, 2.3f, 1.35f}, {0.16f, 0.9f, 0.16f}, kZPale, -1);
     }
     for (int k = 0; k < 6; ++k) {
         const float a = 0.5f + 1.0472f * static_cast<float>(k);

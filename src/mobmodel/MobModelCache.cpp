@@ -176,10 +176,10 @@ std::vector<Part> slimeParts(float s)
 {
     using namespace mobshape;
     std::vector<Part> parts;
-    Part& outer = modelBoxRef(parts, {0, s / 2.0f, 0}, {s, s, s}, {0.4f, 0.85f, 0.35f}, 0);
+    Part& outer = addBox(parts, {0, s / 2.0f, 0}, {s, s, s}, {0.4f, 0.85f, 0.35f}, 0);
     outer.accent = {0.18f, 0.52f, 0.16f};
     outer.pattern = 6;
-    Part& inner = modelBoxRef(parts, {0, s / 2.0f, 0}, glm::vec3(s / 2.0f), {0.3f, 0.65f, 0.28f}, 0);
+    Part& inner = addBox(parts, {0, s / 2.0f, 0}, glm::vec3(s / 2.0f), {0.3f, 0.65f, 0.28f}, 0);
     inner.accent = {0.15f, 0.44f, 0.14f};
     inner.pattern = 6;
     const glm::vec3 dark{0.06f, 0.24f, 0.045f};

@@ -12,11 +12,11 @@ namespace {
 void testCubeModel(std::vector<Part>& parts, uint8_t v)
 {
     const glm::vec3 M = (v & 1) != 0 ? glm::vec3(0.98f, 0.42f, 0.7f) : glm::vec3(0.42f, 0.68f, 0.92f);
-    modelBox(parts, {0, 0.45f, 0}, glm::vec3(0.86f), {0.56f, 0.58f, 0.62f}, 0);
+    addBox(parts, {0, 0.45f, 0}, glm::vec3(0.86f), {0.56f, 0.58f, 0.62f}, 0);
     for (int a = -1; a <= 1; a += 2)
         for (int b = 0; b < 2; ++b)
             for (float z : {-0.36f, 0.36f})
-                modelBox(parts, {0.36f * static_cast<float>(a), 0.09f + 0.72f * static_cast<float>(b), z},
+                addBox(parts, {0.36f * static_cast<float>(a), 0.09f + 0.72f * static_cast<float>(b), z},
                          glm::vec3(0.2f), {0.8f, 0.82f, 0.86f}, 0);
     const glm::vec3 marks[5][2] = {{{0, 0.45f, 0.435f}, {0.3f, 0.3f, 0.02f}},
                                    {{0, 0.45f, -0.435f}, {0.3f, 0.3f, 0.02f}},
@@ -24,7 +24,7 @@ void testCubeModel(std::vector<Part>& parts, uint8_t v)
                                    {{-0.435f, 0.45f, 0}, {0.02f, 0.3f, 0.3f}},
                                    {{0, 0.885f, 0}, {0.3f, 0.02f, 0.3f}}};
     for (const auto& m : marks) {
-        Part& p = modelBoxRef(parts, m[0], m[1], M, 0);
+        Part& p = addBox(parts, m[0], m[1], M, 0);
         p.detail = 1;
         p.round = 1;
     }
@@ -43,11 +43,11 @@ void turretModel(std::vector<Part>& parts, uint8_t v)
     if (fallen)
         return;
     const glm::vec3 leg{0.05f, 0.4f, 0.05f};
-    modelBoxRef(parts, {0.2f, 0.18f, 0}, leg, dark, 0).roll = -0.35f;
-    Part& b = modelBoxRef(parts, {-0.0992378f, 0.18f, 0.173643f}, leg, dark, 0);
+    addBox(parts, {0.2f, 0.18f, 0}, leg, dark, 0).roll = -0.35f;
+    Part& b = addBox(parts, {-0.0992378f, 0.18f, 0.173643f}, leg, dark, 0);
     b.pitch = 0.303875f;
     b.roll = 0.173666f;
-    Part& c = modelBoxRef(parts, {-0.0997904f, 0.18f, -0.173326f}, leg, dark, 0);
+    Part& c = addBox(parts, {-0.0997904f, 0.18f, -0.173326f}, leg, dark, 0);
     c.pitch = -0.30332f;
     c.roll = 0.174633f;
 }
@@ -58,12 +58,12 @@ void platformModel(std::vector<Part>& parts, uint8_t v)
     const float H = static_cast<float>(((v >> 2) & 3) + 1);
     const float Dp = static_cast<float>(((v >> 4) & 7) + 1);
     if ((v & 0x80) == 0) {
-        modelBox(parts, {0, 0.5f * H, 0}, {W - 0.06f, H, Dp - 0.06f}, {0.62f, 0.64f, 0.67f}, 0);
-        modelBoxRef(parts, {0, 0.5f * H, 0}, {W, 0.7f * H, Dp}, {0.2f, 0.21f, 0.24f}, 0).detail = 1;
-        modelBoxRef(parts, {0, H + 0.005f, 0}, {0.9f * W, 0.01f, 0.12f}, {0.95f, 0.78f, 0.2f}, 0).detail = 1;
+        addBox(parts, {0, 0.5f * H, 0}, {W - 0.06f, H, Dp - 0.06f}, {0.62f, 0.64f, 0.67f}, 0);
+        addBox(parts, {0, 0.5f * H, 0}, {W, 0.7f * H, Dp}, {0.2f, 0.21f, 0.24f}, 0).detail = 1;
+        addBox(parts, {0, H + 0.005f, 0}, {0.9f * W, 0.01f, 0.12f}, {0.95f, 0.78f, 0.2f}, 0).detail = 1;
     } else {
-        modelBox(parts, {0, 0.5f * H, 0}, {W, H, Dp}, {0.72f, 0.86f, 0.93f}, 0);
-        modelBoxRef(parts, {0, H - 0.04f, 0}, {W + 0.02f, 0.08f, Dp + 0.02f}, {0.3f, 0.32f, 0.35f}, 0).detail = 1;
+        addBox(parts, {0, 0.5f * H, 0}, {W, H, Dp}, {0.72f, 0.86f, 0.93f}, 0);
+        addBox(parts, {0, H - 0.04f, 0}, {W + 0.02f, 0.08f, Dp + 0.02f}, {0.3f, 0.32f, 0.35f}, 0).detail = 1;
     }
 }
 

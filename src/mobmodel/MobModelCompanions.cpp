@@ -17,7 +17,7 @@ constexpr glm::vec3 kCompanionWhite{1, 1, 1};
 Part& companionBox(std::vector<Part>& parts, glm::vec3 c, glm::vec3 s, glm::vec3 col, int32_t swing,
                    int32_t pattern, glm::vec3 accent)
 {
-    Part& p = modelBoxRef(parts, c, s, col, swing);
+    Part& p = addBox(parts, c, s, col, swing);
     p.pattern = pattern;
     p.accent = accent;
     return p;
@@ -75,18 +75,18 @@ void numeralModel(std::vector<Part>& parts)
     const glm::vec3 blue{0.13f, 0.46f, 0.84f};
     const glm::vec3 limb{0.25f, 0.59f, 0.94f};
     const glm::vec3 ink{0.012f, 0.025f, 0.065f};
-    modelBox(parts, {0.22f, 1.48f, 0}, {0.43f, 1.82f, 0.52f}, blue, 0);
-    modelBox(parts, {-0.12f, 1.64f, 0}, {1.2f, 0.62f, 0.52f}, blue, 0);
-    modelBox(parts, {-0.51f, 2, 0}, {0.4f, 0.91f, 0.52f}, blue, 0);
+    addBox(parts, {0.22f, 1.48f, 0}, {0.43f, 1.82f, 0.52f}, blue, 0);
+    addBox(parts, {-0.12f, 1.64f, 0}, {1.2f, 0.62f, 0.52f}, blue, 0);
+    addBox(parts, {-0.51f, 2, 0}, {0.4f, 0.91f, 0.52f}, blue, 0);
     for (int side = -1; side <= 1; side += 2) {
         const float s = static_cast<float>(side);
-        modelBox(parts, {0.25f * s, 0.35f, 0}, {0.12f, 0.58f, 0.13f}, limb, side);
+        addBox(parts, {0.25f * s, 0.35f, 0}, {0.12f, 0.58f, 0.13f}, limb, side);
         modelFoot(parts, {0.29f * s, 0.09f, 0.1f}, {0.37f, 0.18f, 0.36f}, limb, side);
         parts.back().round = 1;
-        modelBoxRef(parts, {0.76f * s, 1.11f, 0}, {0.13f, 0.77f, 0.14f}, limb, -side).roll = 0.4f * s;
-        modelBoxRef(parts, {0.9f * s, 0.81f, 0}, {0.25f, 0.2f, 0.19f}, limb, -side).round = 1;
-        modelBox(parts, {0.97f * s, 0.87f, 0.015f}, {0.2f, 0.065f, 0.08f}, limb, -side);
-        modelBoxRef(parts, {0.26f * s, 1.88f, 0.271f}, {0.37f, 0.41f, 0.075f}, ink, 0).round = 1;
+        addBox(parts, {0.76f * s, 1.11f, 0}, {0.13f, 0.77f, 0.14f}, limb, -side).roll = 0.4f * s;
+        addBox(parts, {0.9f * s, 0.81f, 0}, {0.25f, 0.2f, 0.19f}, limb, -side).round = 1;
+        addBox(parts, {0.97f * s, 0.87f, 0.015f}, {0.2f, 0.065f, 0.08f}, limb, -side);
+        addBox(parts, {0.26f * s, 1.88f, 0.271f}, {0.37f, 0.41f, 0.075f}, ink, 0).round = 1;
     }
     modelEyes(parts, {0, 1.88f, 0.315f}, 0.26f, 0.29f, ink, true);
     for (Part& p : parts)
@@ -94,7 +94,7 @@ void numeralModel(std::vector<Part>& parts)
             p.round = 1;
     for (int i = 0; i < 9; ++i) {
         const float x = -0.26f + 0.065f * static_cast<float>(i);
-        modelBoxRef(parts, {x, 1.42f + 1.25f * x * x, 0.275f}, {0.08f, 0.04f, 0.025f}, ink, 0).detail = 1;
+        addBox(parts, {x, 1.42f + 1.25f * x * x, 0.275f}, {0.08f, 0.04f, 0.025f}, ink, 0).detail = 1;
     }
 }
 
@@ -109,20 +109,20 @@ void zodazedCritterModel(std::vector<Part>& parts, EntityType type)
     const glm::vec3 D{0.025f, 0.07f, 0.18f};
     for (int side = -1; side <= 1; side += 2) {
         const float s = static_cast<float>(side);
-        modelBox(parts, {0.32f * s, 0.66f, 0.2f}, {0.22f, 0.72f, 0.22f}, K, 0);
-        modelBox(parts, {0.32f * s, 0.66f, 0}, {0.22f, 0.2f, 0.85f}, K, 0);
-        modelBox(parts, {0.32f * s, 0.85f, -0.31f}, {0.22f, 0.4f, 0.22f}, K, 0);
+        addBox(parts, {0.32f * s, 0.66f, 0.2f}, {0.22f, 0.72f, 0.22f}, K, 0);
+        addBox(parts, {0.32f * s, 0.66f, 0}, {0.22f, 0.2f, 0.85f}, K, 0);
+        addBox(parts, {0.32f * s, 0.85f, -0.31f}, {0.22f, 0.4f, 0.22f}, K, 0);
         modelFoot(parts, {0.27f * s, 0.18f, 0.25f}, {0.13f, 0.36f, 0.16f}, D, -side);
         if (t != 135)
             modelFoot(parts, {0.27f * s, 0.18f, -0.3f}, {0.13f, 0.36f, 0.16f}, D, side);
     }
-    modelBox(parts, {0, 0.66f, 0}, {0.52f, 0.19f, 0.72f}, K, 0);
-    modelBoxRef(parts, {0, 0.95f, 0.38f}, {0.48f, 0.38f, 0.37f}, K, 0).head = 1;
+    addBox(parts, {0, 0.66f, 0}, {0.52f, 0.19f, 0.72f}, K, 0);
+    addBox(parts, {0, 0.95f, 0.38f}, {0.48f, 0.38f, 0.37f}, K, 0).head = 1;
     modelEyes(parts, {0, 1.01f, 0.575f}, 0.13f, 0.1f, D, true);
     auto snout = [&](glm::vec3 color) {
-        modelBox(parts, {0, 0.88f, 0.64f}, {0.34f, 0.2f, 0.2f}, color, 0);
+        addBox(parts, {0, 0.88f, 0.64f}, {0.34f, 0.2f, 0.2f}, color, 0);
         for (float x : {-0.08f, 0.08f})
-            modelBox(parts, {x, 0.88f, 0.747f}, {0.045f, 0.05f, 0.014f}, D, 0);
+            addBox(parts, {x, 0.88f, 0.747f}, {0.045f, 0.05f, 0.014f}, D, 0);
     };
     switch (t) {
     case 132:
@@ -131,7 +131,7 @@ void zodazedCritterModel(std::vector<Part>& parts, EntityType type)
             const float s = static_cast<float>(side);
             modelEar(parts, {0.29f * s, 1.09f, 0.37f}, {0.19f, 0.12f, 0.11f}, K, L, 0.35f * s);
             for (float z : {-0.26f, -0.09f, 0.08f, 0.25f})
-                modelBoxRef(parts, {0.36f * s, 0.72f, z}, {0.24f, 0.23f, 0.22f}, L, 0).round = 1;
+                addBox(parts, {0.36f * s, 0.72f, z}, {0.24f, 0.23f, 0.22f}, L, 0).round = 1;
         }
         break;
     case 133:
@@ -146,18 +146,18 @@ void zodazedCritterModel(std::vector<Part>& parts, EntityType type)
         for (int side = -1; side <= 1; side += 2) {
             const float s = static_cast<float>(side);
             modelEar(parts, {0.29f * s, 1.09f, 0.37f}, {0.19f, 0.12f, 0.11f}, K, L, 0.35f * s);
-            modelBox(parts, {0.18f * s, 1.22f, 0.31f}, {0.075f, 0.23f, 0.08f}, L, 0);
-            modelBox(parts, {0.437f * s, 0.68f, 0.08f}, {0.014f, 0.16f, 0.19f}, L, 0);
+            addBox(parts, {0.18f * s, 1.22f, 0.31f}, {0.075f, 0.23f, 0.08f}, L, 0);
+            addBox(parts, {0.437f * s, 0.68f, 0.08f}, {0.014f, 0.16f, 0.19f}, L, 0);
         }
         break;
     default:
-        modelBox(parts, {0, 0.93f, 0.65f}, {0.16f, 0.13f, 0.25f}, {0.82f, 0.94f, 1}, 0);
+        addBox(parts, {0, 0.93f, 0.65f}, {0.16f, 0.13f, 0.25f}, {0.82f, 0.94f, 1}, 0);
         for (int side = -1; side <= 1; side += 2)
-            modelBoxRef(parts, {0.44f * static_cast<float>(side), 0.66f, 0}, {0.12f, 0.25f, 0.48f}, L, side).roll =
+            addBox(parts, {0.44f * static_cast<float>(side), 0.66f, 0}, {0.12f, 0.25f, 0.48f}, L, side).roll =
                 0.35f * static_cast<float>(side);
         break;
     }
-    modelBox(parts, {0, 0.69f, -0.52f}, {0.11f, 0.12f, 0.28f}, K, 1);
+    addBox(parts, {0, 0.69f, -0.52f}, {0.11f, 0.12f, 0.28f}, K, 1);
     const float s = mobDef(type).size.y / (t == 134 ? 1.34f : 1.23f);
     for (Part& p : parts) {
         p.center *= s;

@@ -16,7 +16,7 @@ constexpr glm::vec3 kFishWhite{0.97f, 0.97f, 0.95f};
 // A box and its flags, in list order.
 Part& fishBox(std::vector<Part>& parts, glm::vec3 c, glm::vec3 s, glm::vec3 col, int32_t swing = 0)
 {
-    return modelBoxRef(parts, c, s, col, swing);
+    return addBox(parts, c, s, col, swing);
 }
 
 void eyeDot(std::vector<Part>& parts, glm::vec3 c, glm::vec3 s)

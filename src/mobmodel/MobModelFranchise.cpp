@@ -78,7 +78,7 @@ void gurgleHalvornModel(std::vector<Part>& parts)
     parts[5].size = {0.44f, 0.12f, 0.44f};
     parts[5].color = {0.92f, 0.92f, 0.86f};
     parts[5].accent = {0.72f, 0.72f, 0.68f};
-    Part& tie = modelBoxRef(parts, {0.0f, 0.83f, 0.39f}, {0.14f, 0.3f, 0.05f}, {0.04f, 0.1f, 0.28f}, 0);
+    Part& tie = addBox(parts, {0.0f, 0.83f, 0.39f}, {0.14f, 0.3f, 0.05f}, {0.04f, 0.1f, 0.28f}, 0);
     tie.accent = {0.72f, 0.04f, 0.05f};
 }
 

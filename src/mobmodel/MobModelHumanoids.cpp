@@ -32,7 +32,7 @@ const HumanoidPlan kHumanoidPlans[] = {
 void accentBox(std::vector<Part>& parts, glm::vec3 c, glm::vec3 s, glm::vec3 color, glm::vec3 accent, int32_t swing,
                int32_t pattern = 0)
 {
-    Part& p = modelBoxRef(parts, c, s, color, swing);
+    Part& p = addBox(parts, c, s, color, swing);
     p.accent = accent;
     p.pattern = pattern;
 }
@@ -103,8 +103,8 @@ bool humanoidCharacterModel(std::vector<Part>& parts, EntityType type, uint8_t)
     default: // VESPIR
         accentBox(parts, {-0.18f, 1.92f, 0.0f}, {0.18f, 0.34f, 0.16f}, {0.03f, 0.03f, 0.04f}, {0.9f, 0.9f, 0.9f}, 0);
         accentBox(parts, {0.18f, 1.92f, 0.0f}, {0.18f, 0.34f, 0.16f}, {0.03f, 0.03f, 0.04f}, {0.9f, 0.9f, 0.9f}, 0);
-        modelBox(parts, {-0.12f, 1.67f, 0.27f}, {0.08f, 0.1f, 0.04f}, {0.04f, 0.04f, 0.05f}, 0);
-        modelBox(parts, {0.12f, 1.67f, 0.27f}, {0.08f, 0.1f, 0.04f}, {0.04f, 0.04f, 0.05f}, 0);
+        addBox(parts, {-0.12f, 1.67f, 0.27f}, {0.08f, 0.1f, 0.04f}, {0.04f, 0.04f, 0.05f}, 0);
+        addBox(parts, {0.12f, 1.67f, 0.27f}, {0.08f, 0.1f, 0.04f}, {0.04f, 0.04f, 0.05f}, 0);
         accentBox(parts, {0.0f, 1.22f, 0.18f}, {0.14f, 0.18f, 0.05f}, {0.78f, 0.05f, 0.08f}, {0.98f, 0.4f, 0.4f}, 0);
         accentBox(parts, {0.0f, 0.75f, -0.42f}, {0.13f, 0.13f, 0.82f}, {0.025f, 0.025f, 0.035f},
                   {0.72f, 0.08f, 0.1f}, 1, 2);

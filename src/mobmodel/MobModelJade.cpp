@@ -39,7 +39,7 @@ constexpr glm::vec3 kJadeSame{-1.0f, 0.0f, 0.0f};
 void appendJadeBox(std::vector<Part>& parts, const JadeBox& b)
 {
     auto one = [&](float sx) {
-        Part& p = modelBoxRef(parts, {b.center.x * sx, b.center.y, b.center.z}, b.size, b.color, 0);
+        Part& p = addBox(parts, {b.center.x * sx, b.center.y, b.center.z}, b.size, b.color, 0);
         p.pitch = b.rotation.x;
         p.yaw = b.rotation.y * sx;
         p.roll = b.rotation.z * sx;
@@ -57,7 +57,7 @@ void earPair(std::vector<Part>& parts, float e, float roll, glm::vec3 outer, glm
 
 void tail(std::vector<Part>& parts, float t, float l, glm::vec3 color)
 {
-    modelBoxRef(parts, {0.0f, 0.45f, -0.56f - l / 4.0f}, {t, t, l}, color, 0).pitch = -0.28f;
+    addBox(parts, {0.0f, 0.45f, -0.56f - l / 4.0f}, {t, t, l}, color, 0).pitch = -0.28f;
 }
 
 const std::vector<FourLeggedRow>& fourLeggedRows()
@@ -141,16 +141,16 @@ const std::vector<FourLeggedRow>& fourLeggedRows()
 void fourLeggedModel(std::vector<Part>& parts, const FourLeggedRow& row)
 {
     const glm::vec3 A = row.body;
-    modelBox(parts, {0, 0.42f, -0.09f}, {0.48f, 0.36f, 0.68f}, A, 0);
-    modelBox(parts, {0, 0.7f, 0.34f}, {0.51f, 0.44f, 0.4f}, A, 0);
+    addBox(parts, {0, 0.42f, -0.09f}, {0.48f, 0.36f, 0.68f}, A, 0);
+    addBox(parts, {0, 0.7f, 0.34f}, {0.51f, 0.44f, 0.4f}, A, 0);
     const glm::vec3 legSize{0.14f, 0.28f, 0.17f};
     modelFoot(parts, {-0.17f, 0.14f, -0.23f}, legSize, A, 1);
     modelFoot(parts, {-0.17f, 0.14f, 0.23f}, legSize, A, -1);
     modelFoot(parts, {0.17f, 0.14f, -0.23f}, legSize, A, -1);
     modelFoot(parts, {0.17f, 0.14f, 0.23f}, legSize, A, 1);
     modelEyes(parts, {0, 0.75f, 0.55f}, 0.14f, 0.12f, row.pupil, true);
-    modelBox(parts, {0, 0.63f, 0.575f}, {0.22f, 0.13f, 0.13f}, row.muzzle.x < 0.0f ? A : row.muzzle, 0);
-    modelBox(parts, {0, 0.675f, 0.645f}, {0.085f, 0.05f, 0.025f}, kJadeDark, 0);
+    addBox(parts, {0, 0.63f, 0.575f}, {0.22f, 0.13f, 0.13f}, row.muzzle.x < 0.0f ? A : row.muzzle, 0);
+    addBox(parts, {0, 0.675f, 0.645f}, {0.085f, 0.05f, 0.025f}, kJadeDark, 0);
     earPair(parts, row.earHeight, 0.2f, A, row.innerEar, 0.34f);
     tail(parts, row.tailThickness, row.tailLength, A);
     for (const JadeBox& b : row.extras)
@@ -161,7 +161,7 @@ void fourLeggedModel(std::vector<Part>& parts, const FourLeggedRow& row)
 void jadeSideBox(std::vector<Part>& parts, float s, const JadeBox& b, bool sphere = false)
 {
     const float m = -s;
-    Part& p = modelBoxRef(parts, {b.center.x * m, b.center.y, b.center.z}, b.size, b.color, 0);
+    Part& p = addBox(parts, {b.center.x * m, b.center.y, b.center.z}, b.size, b.color, 0);
     p.pitch = b.rotation.x;
     p.yaw = b.rotation.y * m;
     p.roll = b.rotation.z * m;
@@ -170,7 +170,7 @@ void jadeSideBox(std::vector<Part>& parts, float s, const JadeBox& b, bool spher
 
 void jadeSphere(std::vector<Part>& parts, glm::vec3 c, glm::vec3 size, glm::vec3 color)
 {
-    modelBoxRef(parts, c, size, color, 0).round = 1;
+    addBox(parts, c, size, color, 0).round = 1;
 }
 
 // One ear of the ear-pair rule in the round and upright families.
@@ -191,13 +191,13 @@ struct RoundLook {
 void roundTemplate(std::vector<Part>& parts, const RoundLook& k, const std::vector<JadeBox>& perSide)
 {
     jadeSphere(parts, {0, 0.43f, 0}, {0.56f, 0.62f, 0.42f}, k.body);
-    modelBox(parts, {0, 0.76f, 0.1f}, {0.52f, 0.39f, 0.4f}, k.body, 0);
+    addBox(parts, {0, 0.76f, 0.1f}, {0.52f, 0.39f, 0.4f}, k.body, 0);
     for (int side = -1; side <= 1; side += 2) {
         const float s = static_cast<float>(side);
         modelFoot(parts, {0.17f * s, 0.065f, 0.1f}, {0.2f, 0.13f, 0.27f}, k.body, side);
-        modelBox(parts, {0.3f * s, 0.42f, 0.07f}, {0.13f, 0.3f, 0.15f}, k.body, -side);
+        addBox(parts, {0.3f * s, 0.42f, 0.07f}, {0.13f, 0.3f, 0.15f}, k.body, -side);
         jadeEarSide(parts, s, k.earHeight, k.earRoll, k.outerEar, k.innerEar);
-        modelBox(parts, {0.2f * s, 0.72f, 0.307f}, {0.095f, 0.095f, 0.02f}, k.cheek, 0);
+        addBox(parts, {0.2f * s, 0.72f, 0.307f}, {0.095f, 0.095f, 0.02f}, k.cheek, 0);
         for (const JadeBox& b : perSide)
             jadeSideBox(parts, s, b);
     }
@@ -207,12 +207,12 @@ void roundTemplate(std::vector<Part>& parts, const RoundLook& k, const std::vect
 
 void uprightTemplate(std::vector<Part>& parts, glm::vec3 A, glm::vec3 H, glm::vec3 F, glm::vec3 R)
 {
-    modelBox(parts, {0, 0.49f, 0}, {0.43f, 0.43f, 0.29f}, A, 0);
-    modelBox(parts, {0, 0.81f, 0.05f}, {0.49f, 0.35f, 0.37f}, H, 0);
+    addBox(parts, {0, 0.49f, 0}, {0.43f, 0.43f, 0.29f}, A, 0);
+    addBox(parts, {0, 0.81f, 0.05f}, {0.49f, 0.35f, 0.37f}, H, 0);
     for (int side = -1; side <= 1; side += 2) {
         const float s = static_cast<float>(side);
         modelFoot(parts, {0.145f * s, 0.16f, 0}, {0.16f, 0.32f, 0.2f}, F, side);
-        modelBox(parts, {0.29f * s, 0.48f, 0}, {0.13f, 0.4f, 0.15f}, R, -side);
+        addBox(parts, {0.29f * s, 0.48f, 0}, {0.13f, 0.4f, 0.15f}, R, -side);
     }
     modelEyes(parts, {0, 0.84f, 0.244f}, 0.13f, 0.105f, kJadeDark, true);
     modelMouth(parts, {0, 0.72f, 0.246f}, 0.11f, kJadeMouth);
@@ -248,14 +248,14 @@ bool roundFamily(std::vector<Part>& parts, int t)
         return true;
     case 56:
         roundTemplate(parts, {kJadeCream, red, red}, {});
-        modelBox(parts, {0, 0.42f, -0.36f}, {0.25f, 0.09f, 0.1f}, red, 0);
-        modelBox(parts, {0, 0.42f, -0.36f}, {0.09f, 0.26f, 0.1f}, red, 0);
+        addBox(parts, {0, 0.42f, -0.36f}, {0.25f, 0.09f, 0.1f}, red, 0);
+        addBox(parts, {0, 0.42f, -0.36f}, {0.09f, 0.26f, 0.1f}, red, 0);
         return true;
     case 57: {
         RoundLook k{kJadeCream, blue, blue};
         k.cheek = blue;
         roundTemplate(parts, k, {});
-        modelBox(parts, {0, 0.42f, -0.36f}, {0.25f, 0.09f, 0.1f}, blue, 0);
+        addBox(parts, {0, 0.42f, -0.36f}, {0.25f, 0.09f, 0.1f}, blue, 0);
         return true;
     }
     case 66: {
@@ -291,7 +291,7 @@ bool uprightKiths51To59(std::vector<Part>& parts, int t)
             jadeSphere(parts, {0.41f, 0.31f, 0.12f}, glm::vec3(0.15f), pink);
         } else {
             appendJadeBox(parts, {{-0.22f, 0.5f, -0.2f}, {0.29f, 0.6f, 0.08f}, F, {0, 0, -0.15f}, true});
-            modelBox(parts, {0, 0.62f, 0.18f}, {0.31f, 0.13f, 0.06f}, pink, 0);
+            addBox(parts, {0, 0.62f, 0.18f}, {0.31f, 0.13f, 0.06f}, pink, 0);
         }
         return true;
     }
@@ -302,9 +302,9 @@ bool uprightKiths51To59(std::vector<Part>& parts, int t)
             jadeEarSide(parts, s, 0.32f, 0.2f, kJadeDark, kJadeDark);
             jadeSideBox(parts, s, {{-0.21f, 0.74f, -0.18f}, {0.13f, 0.35f, 0.16f}, kJadeDark});
         });
-        modelBox(parts, {0, 0.49f, 0.17f}, {0.32f, 0.35f, 0.055f}, kJadeCream, 0);
-        modelBox(parts, {0, 0.5f, 0.25f}, {0.11f, 0.11f, 0.17f}, {0.91f, 0.91f, 0.88f}, 0);
-        modelBox(parts, {0, 0.77f, 0.29f}, {0.24f, 0.13f, 0.22f}, kJadeDark, 0);
+        addBox(parts, {0, 0.49f, 0.17f}, {0.32f, 0.35f, 0.055f}, kJadeCream, 0);
+        addBox(parts, {0, 0.5f, 0.25f}, {0.11f, 0.11f, 0.17f}, {0.91f, 0.91f, 0.88f}, 0);
+        addBox(parts, {0, 0.77f, 0.29f}, {0.24f, 0.13f, 0.22f}, kJadeDark, 0);
         tail(parts, 0.19f, 0.63f, A);
         return true;
     }
@@ -312,7 +312,7 @@ bool uprightKiths51To59(std::vector<Part>& parts, int t)
         const glm::vec3 A{0.19f, 0.3f, 0.55f};
         uprightTemplate(parts, A, A, kJadeCream, A);
         jadeBothSides([&](float s) { jadeEarSide(parts, s, 0.48f, 0.08f, A, kJadeCream); });
-        modelBox(parts, {0, 0.5f, 0.16f}, {0.34f, 0.36f, 0.035f}, kJadeCream, 0);
+        addBox(parts, {0, 0.5f, 0.16f}, {0.34f, 0.36f, 0.035f}, kJadeCream, 0);
         tail(parts, 0.17f, 0.68f, kJadeCream);
         return true;
     }
@@ -353,18 +353,18 @@ bool uprightKiths60To71(std::vector<Part>& parts, int t)
         const glm::vec3 A{0.68f, 0.13f, 0.14f};
         const glm::vec3 F{0.69f, 0.73f, 0.78f};
         uprightTemplate(parts, A, A, F, A);
-        modelBox(parts, {0, 1.04f, 0.08f}, {0.095f, 0.39f, 0.29f}, F, 0);
+        addBox(parts, {0, 1.04f, 0.08f}, {0.095f, 0.39f, 0.29f}, F, 0);
         jadeBothSides([&](float s) {
             jadeSideBox(parts, s, {{-0.35f, 0.44f, 0.06f}, {0.065f, 0.4f, 0.24f}, F});
             jadeSideBox(parts, s, {{-0.15f, 0.32f, 0.14f}, {0.28f, 0.055f, 0.2f}, F});
         });
-        modelBox(parts, {0, 0.53f, 0.2f}, {0.1f, 0.39f, 0.09f}, F, 0);
+        addBox(parts, {0, 0.53f, 0.2f}, {0.1f, 0.39f, 0.09f}, F, 0);
         return true;
     }
     case 61: {
         const glm::vec3 A{0.94f, 0.49f, 0.65f};
         uprightTemplate(parts, A, kJadeCream, kJadeDark, kJadeCream);
-        modelBox(parts, {0, 0.36f, 0}, {0.7f, 0.24f, 0.43f}, A, 0);
+        addBox(parts, {0, 0.36f, 0}, {0.7f, 0.24f, 0.43f}, A, 0);
         appendJadeBox(parts, {{-0.22f, 1.04f, 0}, {0.42f, 0.11f, 0.27f}, leaf, {0, 0, -0.35f}, true});
         return true;
     }
@@ -375,7 +375,7 @@ bool uprightKiths60To71(std::vector<Part>& parts, int t)
             jadeSideBox(parts, s, {{-0.36f, 0.48f, 0.03f}, {0.31f, 0.3f, 0.27f}, bloom}, true);
             jadeEarSide(parts, s, 0.2f, 0.2f, leaf, kJadeDark);
         });
-        modelBox(parts, {0, 0.34f, 0}, {0.56f, 0.23f, 0.37f}, leaf, 0);
+        addBox(parts, {0, 0.34f, 0}, {0.56f, 0.23f, 0.37f}, leaf, 0);
         return true;
     }
     case 70: {
@@ -386,14 +386,14 @@ bool uprightKiths60To71(std::vector<Part>& parts, int t)
             jadeEarSide(parts, s, 0.42f, 0.07f, A, F);
             jadeSideBox(parts, s, {{-0.15f, 0.08f, 0.09f}, {0.21f, 0.16f, 0.33f}, {0.92f, 0.35f, 0.08f}});
         });
-        modelBox(parts, {0, 0.38f, 0}, {0.47f, 0.18f, 0.31f}, F, 0);
-        modelBox(parts, {0, 0.65f, 0.17f}, {0.36f, 0.13f, 0.035f}, {0.94f, 0.28f, 0.075f}, 0);
+        addBox(parts, {0, 0.38f, 0}, {0.47f, 0.18f, 0.31f}, F, 0);
+        addBox(parts, {0, 0.65f, 0.17f}, {0.36f, 0.13f, 0.035f}, {0.94f, 0.28f, 0.075f}, 0);
         return true;
     }
     case 71: {
         uprightTemplate(parts, leaf, leaf, kJadeCream, leaf);
-        modelBox(parts, {0, 0.51f, 0.16f}, {0.34f, 0.35f, 0.03f}, kJadeCream, 0);
-        modelBox(parts, {0, 0.81f, 0.31f}, {0.29f, 0.2f, 0.24f}, leaf, 0);
+        addBox(parts, {0, 0.51f, 0.16f}, {0.34f, 0.35f, 0.03f}, kJadeCream, 0);
+        addBox(parts, {0, 0.81f, 0.31f}, {0.29f, 0.2f, 0.24f}, leaf, 0);
         tail(parts, 0.14f, 0.85f, leaf);
         appendJadeBox(parts, {{0, 0.46f, -0.94f}, {0.42f, 0.055f, 0.45f}, leaf, {0, 0, 0.5f}});
         appendJadeBox(parts, {{-0.25f, 0.63f, 0.05f}, {0.15f, 0.17f, 0.09f}, {0.98f, 0.78f, 0.12f}, {}, true});
@@ -413,8 +413,8 @@ bool singleDesign(std::vector<Part>& parts, int t)
         jadeSphere(parts, {0, 0.3f, -0.1f}, {0.55f, 0.45f, 0.84f}, B);
         jadeSphere(parts, {0, 0.63f, 0.26f}, {0.58f, 0.55f, 0.49f}, B);
         appendJadeBox(parts, {{-0.36f, 0.12f, 0.17f}, {0.4f, 0.08f, 0.36f}, B, {0, -0.4f, 0}, true});
-        modelBox(parts, {0, 0.18f, -0.62f}, {0.56f, 0.07f, 0.25f}, B, 0);
-        modelBox(parts, {0, 0.44f, 0.19f}, {0.65f, 0.13f, 0.38f}, {0.4f, 0.75f, 0.91f}, 0);
+        addBox(parts, {0, 0.18f, -0.62f}, {0.56f, 0.07f, 0.25f}, B, 0);
+        addBox(parts, {0, 0.44f, 0.19f}, {0.65f, 0.13f, 0.38f}, {0.4f, 0.75f, 0.91f}, 0);
         modelEyes(parts, {0, 0.7f, 0.493f}, 0.15f, 0.12f, {0.045f, 0.035f, 0.04f}, true);
         jadeSphere(parts, {0, 0.56f, 0.57f}, {0.22f, 0.22f, 0.21f}, pink);
         return true;
@@ -449,7 +449,7 @@ bool singleDesign(std::vector<Part>& parts, int t)
         jadeBothSides([&](float s) {
             modelEar(parts, {0.29f * s, 0.92f, 0}, {0.23f, 0.28f, 0.15f}, P, kJadeDark, -0.3f * s);
             modelFoot(parts, {0.27f * s, 0.085f, 0.15f}, {0.31f, 0.16f, 0.33f}, P, static_cast<int32_t>(s));
-            modelBox(parts, {0.46f * s, 0.4f, 0}, {0.19f, 0.2f, 0.18f}, P, 0);
+            addBox(parts, {0.46f * s, 0.4f, 0}, {0.19f, 0.2f, 0.18f}, P, 0);
         });
         modelEyes(parts, {0, 0.59f, 0.35f}, 0.22f, 0.235f, {0.1f, 0.48f, 0.65f}, true);
         jadeSphere(parts, {0.06f, 0.89f, 0.28f}, {0.32f, 0.26f, 0.23f}, 0.94f * P);

@@ -68,9 +68,9 @@ bool objectShowModel(std::vector<Part>& parts, EntityType type, uint8_t variant)
     for (int side = 0; side < 2; ++side) {
         const float s = side == 0 ? -1.0f : 1.0f;
         const int32_t legSwing = side == 0 ? -1 : 1;
-        modelBox(parts, {0.13f * s, 0.25f, 0.0f}, {0.06f, 0.5f, 0.06f}, kObjectShowLimb, legSwing);
+        addBox(parts, {0.13f * s, 0.25f, 0.0f}, {0.06f, 0.5f, 0.06f}, kObjectShowLimb, legSwing);
         modelFoot(parts, {0.15f * s, 0.04f, 0.06f}, {0.16f, 0.08f, 0.22f}, kObjectShowLimb, legSwing);
-        modelBoxRef(parts, {0.42f * s, fr.armY, 0.0f}, {0.05f, 0.55f, 0.05f}, kObjectShowLimb, -legSwing).roll =
+        addBox(parts, {0.42f * s, fr.armY, 0.0f}, {0.05f, 0.55f, 0.05f}, kObjectShowLimb, -legSwing).roll =
             0.5f * s;
     }
     modelEyes(parts, {0.0f, fr.armY + 0.16f * fr.height, fr.face + 0.02f}, 0.1f, 0.11f, {0.045f, 0.035f, 0.04f},

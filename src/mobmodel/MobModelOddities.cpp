@@ -9,7 +9,7 @@ namespace {
 
 Part& roundBox(std::vector<Part>& parts, glm::vec3 c, glm::vec3 s, glm::vec3 col, int32_t swing)
 {
-    Part& p = modelBoxRef(parts, c, s, col, swing);
+    Part& p = addBox(parts, c, s, col, swing);
     p.round = 1;
     return p;
 }
@@ -46,7 +46,7 @@ void emberMothModel(std::vector<Part>& parts)
         w.pattern = 5;
         w.hasPivot = 1;
         w.pivot = {0.07f * s, 0.24f, 0};
-        modelBox(parts, {0.07f * s, 0.37f, 0.2f}, {0.025f, 0.2f, 0.025f}, feeler, 0);
+        addBox(parts, {0.07f * s, 0.37f, 0.2f}, {0.025f, 0.2f, 0.025f}, feeler, 0);
     }
     modelEyes(parts, {0, 0.25f, 0.235f}, 0.05f, 0.035f, {1, 0.85f, 0.3f}, false);
 }
@@ -61,20 +61,20 @@ void plumplingModel(std::vector<Part>& parts, uint8_t v)
     modelEyes(parts, {0, 0.74f, face + 0.01f}, 0.19f, 0.11f, black, false);
     for (int side = -1; side <= 1; side += 2) {
         const float s = static_cast<float>(side);
-        modelBoxRef(parts, {side < 0 ? -0.165f : 0.215f, 0.77f, face + 0.03f}, {0.035f, 0.035f, 0.01f},
+        addBox(parts, {side < 0 ? -0.165f : 0.215f, 0.77f, face + 0.03f}, {0.035f, 0.035f, 0.01f},
                     {1, 1, 1}, 0)
             .detail = 1;
         Part& cheek = roundBox(parts, {0.31f * s, 0.58f, face + 0.005f}, {0.17f, 0.14f, 0.03f}, {0.9f, 0.24f, 0.2f}, 0);
         cheek.detail = 1;
-        modelBoxRef(parts, {0.27f * s, 1.22f, 0}, {0.15f, 0.5f, 0.11f}, yellow, 0).roll = -0.28f * s;
-        modelBoxRef(parts, {0.34f * s, 1.44f, 0}, {0.16f, 0.17f, 0.12f}, black, 0).roll = -0.28f * s;
+        addBox(parts, {0.27f * s, 1.22f, 0}, {0.15f, 0.5f, 0.11f}, yellow, 0).roll = -0.28f * s;
+        addBox(parts, {0.34f * s, 1.44f, 0}, {0.16f, 0.17f, 0.12f}, black, 0).roll = -0.28f * s;
         roundBox(parts, {0.52f * W * s, 0.52f, 0.18f}, {0.17f, 0.22f, 0.17f}, yellow, -side);
         roundFoot(parts, {0.25f * s, 0.07f, 0.14f}, {0.28f, 0.14f, 0.32f}, yellow, side);
     }
     modelMouth(parts, {0, 0.62f, face + 0.012f}, 0.1f, {0.3f, 0.1f, 0.1f});
-    modelBoxRef(parts, {0.16f, 0.62f, -0.55f * W}, {0.11f, 0.36f, 0.08f}, {0.55f, 0.34f, 0.16f}, 0).roll = 0.6f;
-    modelBox(parts, {0.31f, 0.86f, -0.58f * W}, {0.3f, 0.12f, 0.08f}, yellow, 0);
-    modelBoxRef(parts, {0.44f, 1.1f, -0.6f * W}, {0.14f, 0.44f, 0.08f}, yellow, 0).roll = 0.4f;
+    addBox(parts, {0.16f, 0.62f, -0.55f * W}, {0.11f, 0.36f, 0.08f}, {0.55f, 0.34f, 0.16f}, 0).roll = 0.6f;
+    addBox(parts, {0.31f, 0.86f, -0.58f * W}, {0.3f, 0.12f, 0.08f}, yellow, 0);
+    addBox(parts, {0.44f, 1.1f, -0.6f * W}, {0.14f, 0.44f, 0.08f}, yellow, 0).roll = 0.4f;
 }
 
 void coffinRabbitModel(std::vector<Part>& parts)
@@ -91,23 +91,23 @@ void coffinRabbitModel(std::vector<Part>& parts)
     modelEyes(parts, {0, 0.95f, 0.345f}, 0.115f, 0.1f, {0.8f, 0.48f, 0.82f}, true);
     for (int side = -1; side <= 1; side += 2) {
         const float s = static_cast<float>(side);
-        Part& brow = modelBoxRef(parts, {0.115f * s, 1.005f, 0.352f}, {0.14f, 0.035f, 0.02f}, dark, 0);
+        Part& brow = addBox(parts, {0.115f * s, 1.005f, 0.352f}, {0.14f, 0.035f, 0.02f}, dark, 0);
         brow.roll = -0.18f * s;
         brow.detail = 1;
-        Part& lash = modelBoxRef(parts, {0.19f * s, 0.99f, 0.35f}, {0.05f, 0.02f, 0.015f}, dark, 0);
+        Part& lash = addBox(parts, {0.19f * s, 0.99f, 0.35f}, {0.05f, 0.02f, 0.015f}, dark, 0);
         lash.roll = 0.6f * s;
         lash.detail = 1;
-        modelBoxRef(parts, {0.27f * s, 0.84f, 0.26f}, {0.11f, 0.36f, 0.14f}, dark, 0).roll = 0.12f * s;
-        modelBoxRef(parts, {0.38f * s, 1.02f, 0}, {0.16f, 0.08f, 0.22f}, dark, 0).roll = -0.55f * s;
-        Part& ear = modelBoxRef(parts, {0.3f * s, 1.24f, -0.3f}, {0.16f, 0.7f, 0.06f}, dark, 0);
+        addBox(parts, {0.27f * s, 0.84f, 0.26f}, {0.11f, 0.36f, 0.14f}, dark, 0).roll = 0.12f * s;
+        addBox(parts, {0.38f * s, 1.02f, 0}, {0.16f, 0.08f, 0.22f}, dark, 0).roll = -0.55f * s;
+        Part& ear = addBox(parts, {0.3f * s, 1.24f, -0.3f}, {0.16f, 0.7f, 0.06f}, dark, 0);
         ear.pitch = -1.05f;
         ear.roll = -0.55f * s;
     }
-    modelBoxRef(parts, {-0.17f, 1.12f, 0.33f}, {0.17f, 0.13f, 0.05f}, dark, 0).roll = -0.238f;
-    modelBox(parts, {0, 1.12f, 0.33f}, {0.17f, 0.13f, 0.05f}, dark, 0);
-    modelBoxRef(parts, {0.16f, 1.12f, 0.33f}, {0.17f, 0.13f, 0.05f}, dark, 0).roll = 0.224f;
+    addBox(parts, {-0.17f, 1.12f, 0.33f}, {0.17f, 0.13f, 0.05f}, dark, 0).roll = -0.238f;
+    addBox(parts, {0, 1.12f, 0.33f}, {0.17f, 0.13f, 0.05f}, dark, 0);
+    addBox(parts, {0.16f, 1.12f, 0.33f}, {0.17f, 0.13f, 0.05f}, dark, 0).roll = 0.224f;
     modelMouth(parts, {0, 0.83f, 0.343f}, 0.06f, {0.32f, 0.2f, 0.2f});
-    modelBoxRef(parts, {0.2f, 1.18f, 0.3f}, {0.08f, 0.08f, 0.03f}, {1, 1, 1}, 0).detail = 1;
+    addBox(parts, {0.2f, 1.18f, 0.3f}, {0.08f, 0.08f, 0.03f}, {1, 1, 1}, 0).detail = 1;
     roundBox(parts, {0, 0.7f, -0.2f}, {0.48f, 0.42f, 0.24f}, dark, 0);
 }
 
@@ -117,13 +117,13 @@ void vantoshModel(std::vector<Part>& parts)
     const glm::vec3 brace{0.5f, 0.3f, 0.74f};
     for (int side = -1; side <= 1; side += 2) {
         const float s = static_cast<float>(side);
-        modelBox(parts, {0.42f * s, 0.36f, 0}, {0.1f, 0.72f, 0.1f}, D, side);
+        addBox(parts, {0.42f * s, 0.36f, 0}, {0.1f, 0.72f, 0.1f}, D, side);
         modelFoot(parts, {0.48f * s, 0.06f, 0.12f}, {0.34f, 0.12f, 0.4f}, D, side);
-        modelBoxRef(parts, {1.36f * s, 1.62f, 0.05f}, {0.09f, 0.95f, 0.09f}, D, -side).roll = 0.55f * s;
+        addBox(parts, {1.36f * s, 1.62f, 0.05f}, {0.09f, 0.95f, 0.09f}, D, -side).roll = 0.55f * s;
         roundBox(parts, {1.66f * s, 1.22f, 0.08f}, {0.26f, 0.26f, 0.24f}, D, 0);
         for (float y : {1.3f, 2.36f})
             for (float r : {-0.62f, 0.62f})
-                modelBoxRef(parts, {0.55f * s, y, -0.36f}, {0.12f, 1.05f, 0.1f}, brace, 0).roll = -r * s;
+                addBox(parts, {0.55f * s, y, -0.36f}, {0.12f, 1.05f, 0.1f}, brace, 0).roll = -r * s;
     }
     // The boss's shelves have navy rims where the plain slab has black ones.
     const glm::vec3 shelves[3] = {{0.86f, 0.26f, 2.4f}, {1.72f, 0.24f, 2.3f}, {3.02f, 0.3f, 2.5f}};
@@ -140,15 +140,15 @@ void vantoshModel(std::vector<Part>& parts)
                                 {0.62f, 0.92f, 0.52f}, {0.66f, 0.86f, 0.96f}, {0.56f, 0.36f, 0.76f}};
     for (int i = 0; i < 6; ++i) {
         const float x = -0.9f + 0.36f * static_cast<float>(i);
-        Part& book = modelBoxRef(parts, {x, 1.3f, 0}, {0.3f, i == 4 ? 0.48f : 0.62f, 0.72f}, lower[i], 0);
+        Part& book = addBox(parts, {x, 1.3f, 0}, {0.3f, i == 4 ? 0.48f : 0.62f, 0.72f}, lower[i], 0);
         if (i == 3)
             book.roll = 0.32f;
-        modelBox(parts, {x, i == 4 ? 1.28f : 1.48f, 0.37f}, {0.31f, 0.07f, 0.02f}, 0.7f * lower[i], 0);
-        modelBox(parts, {x, 2.2f, 0}, {0.3f, 0.7f, 0.72f}, upper[i], 0);
-        modelBox(parts, {x, 1.98f, 0.37f}, {0.31f, 0.08f, 0.02f}, 0.65f * upper[i], 0);
+        addBox(parts, {x, i == 4 ? 1.28f : 1.48f, 0.37f}, {0.31f, 0.07f, 0.02f}, 0.7f * lower[i], 0);
+        addBox(parts, {x, 2.2f, 0}, {0.3f, 0.7f, 0.72f}, upper[i], 0);
+        addBox(parts, {x, 1.98f, 0.37f}, {0.31f, 0.08f, 0.02f}, 0.65f * upper[i], 0);
     }
     for (float x : {-0.13f, 0.13f}) {
-        Part& eye = modelBoxRef(parts, {x, 2.32f, 0.4f}, {0.055f, 0.46f, 0.03f}, D, 0);
+        Part& eye = addBox(parts, {x, 2.32f, 0.4f}, {0.055f, 0.46f, 0.03f}, D, 0);
         eye.eye = 1;
         eye.detail = 1;
     }
@@ -163,22 +163,22 @@ void vantoshFurryModel(std::vector<Part>& parts, uint8_t v)
     const glm::vec3 F = furs[v % 5];
     const glm::vec3 M{0.98f, 0.94f, 0.86f};
     modelBiped(parts, F, F, 0.85f * F, M, 0, 1.65f);
-    modelBox(parts, {0, 1.023f, 0.15f}, {0.34f, 0.4f, 0.04f}, M, 0);
+    addBox(parts, {0, 1.023f, 0.15f}, {0.34f, 0.4f, 0.04f}, M, 0);
     roundBox(parts, {0, 1.49f, 0.3f}, {0.22f, 0.16f, 0.16f}, v == 2 ? F : M, 0);
-    modelBoxRef(parts, {0, 1.53f, 0.385f}, {0.08f, 0.06f, 0.03f}, {0.08f, 0.06f, 0.07f}, 0).detail = 1;
+    addBox(parts, {0, 1.53f, 0.385f}, {0.08f, 0.06f, 0.03f}, {0.08f, 0.06f, 0.07f}, 0).detail = 1;
     if (v == 3) {
         for (int side = -1; side <= 1; side += 2) {
             const float s = static_cast<float>(side);
-            modelBoxRef(parts, {0.16f * s, 1.87f, 0}, {0.13f, 0.1f, 0.06f}, F, 0).roll = 0.9f * s;
-            modelBox(parts, {0.27f * s, 1.69f, 0}, {0.1f, 0.24f, 0.06f}, 0.8f * F, 0);
+            addBox(parts, {0.16f * s, 1.87f, 0}, {0.13f, 0.1f, 0.06f}, F, 0).roll = 0.9f * s;
+            addBox(parts, {0.27f * s, 1.69f, 0}, {0.1f, 0.24f, 0.06f}, 0.8f * F, 0);
         }
     } else if (v == 4) {
         for (int side = -1; side <= 1; side += 2)
-            modelBoxRef(parts, {0.12f * static_cast<float>(side), 2.05f, -0.02f}, {0.1f, 0.52f, 0.06f}, F, 0).roll =
+            addBox(parts, {0.12f * static_cast<float>(side), 2.05f, -0.02f}, {0.1f, 0.52f, 0.06f}, F, 0).roll =
                 0.12f * static_cast<float>(side);
     } else {
         for (int side = -1; side <= 1; side += 2)
-            modelBoxRef(parts, {0.16f * static_cast<float>(side), 1.87f, 0}, {0.13f, 0.2f, 0.06f}, F, 0).roll =
+            addBox(parts, {0.16f * static_cast<float>(side), 1.87f, 0}, {0.13f, 0.2f, 0.06f}, F, 0).roll =
                 -0.35f * static_cast<float>(side);
     }
     const glm::vec3 tailColor = v == 0 ? glm::vec3(0.98f, 0.96f, 0.92f) : F;
@@ -194,21 +194,21 @@ void tevak8dosModel(std::vector<Part>& parts)
     const glm::vec3 casing{0.93f, 0.93f, 0.95f};
     const glm::vec3 grey{0.2f, 0.2f, 0.24f};
     const glm::vec3 black{0.03f, 0.03f, 0.04f};
-    modelBox(parts, {0, 2.62f, 0}, {0.16f, 0.7f, 0.16f}, grey, 0);
-    modelBox(parts, {0, 2.22f, -0.2f}, {0.62f, 0.34f, 0.8f}, casing, 0);
-    modelBox(parts, {0, 1.96f, -0.02f}, {0.3f, 0.22f, 0.3f}, grey, 0);
-    modelBoxRef(parts, {0, 1.66f, 0.12f}, {0.5f, 0.46f, 0.62f}, casing, 0).pitch = 0.45f;
-    modelBox(parts, {0, 1.36f, 0.3f}, {0.22f, 0.18f, 0.22f}, grey, 0);
+    addBox(parts, {0, 2.62f, 0}, {0.16f, 0.7f, 0.16f}, grey, 0);
+    addBox(parts, {0, 2.22f, -0.2f}, {0.62f, 0.34f, 0.8f}, casing, 0);
+    addBox(parts, {0, 1.96f, -0.02f}, {0.3f, 0.22f, 0.3f}, grey, 0);
+    addBox(parts, {0, 1.66f, 0.12f}, {0.5f, 0.46f, 0.62f}, casing, 0).pitch = 0.45f;
+    addBox(parts, {0, 1.36f, 0.3f}, {0.22f, 0.18f, 0.22f}, grey, 0);
     roundBox(parts, {0, 1.02f, 0.38f}, {0.58f, 0.56f, 0.52f}, casing, 0);
     roundBox(parts, {0, 1.2f, 0.33f}, {0.64f, 0.3f, 0.56f}, black, 0);
     for (float x : {-0.3f, 0.3f})
-        modelBox(parts, {x, 0.98f, 0.36f}, {0.08f, 0.4f, 0.4f}, black, 0);
+        addBox(parts, {x, 0.98f, 0.36f}, {0.08f, 0.4f, 0.4f}, black, 0);
     for (float x : {-0.18f, 0.0f, 0.18f})
-        modelBox(parts, {x, 1.06f, 0.64f}, {0.18f, 0.12f, 0.05f}, black, 0);
-    modelBoxRef(parts, {0, 0.92f, 0.645f}, {0.42f, 0.32f, 0.02f}, {0.98f, 0.98f, 0.97f}, 0).detail = 1;
+        addBox(parts, {x, 1.06f, 0.64f}, {0.18f, 0.12f, 0.05f}, black, 0);
+    addBox(parts, {0, 0.92f, 0.645f}, {0.42f, 0.32f, 0.02f}, {0.98f, 0.98f, 0.97f}, 0).detail = 1;
     modelEyes(parts, {0, 0.94f, 0.66f}, 0.1f, 0.06f, black, false);
     modelMouth(parts, {0, 0.82f, 0.66f}, 0.06f, {0.25f, 0.22f, 0.22f});
-    modelBoxRef(parts, {0, 0.7f, 0.56f}, {0.12f, 0.08f, 0.06f}, {1, 0.86f, 0.3f}, 0).detail = 1;
+    addBox(parts, {0, 0.7f, 0.56f}, {0.12f, 0.08f, 0.06f}, {1, 0.86f, 0.3f}, 0).detail = 1;
 }
 
 } // namespace

@@ -40,7 +40,7 @@ void weedCarModel(std::vector<Part>& parts)
     appendRows(parts, kWeedCarFittings);
     for (float x : {-0.9f, 0.9f})
         for (float z : {-1.35f, 1.35f}) {
-            Part& wheel = modelBoxRef(parts, {x, 0.18f, z}, glm::vec3(0.46f), {0.035f, 0.035f, 0.04f}, 1);
+            Part& wheel = addBox(parts, {x, 0.18f, z}, glm::vec3(0.46f), {0.035f, 0.035f, 0.04f}, 1);
             wheel.accent = {0.1547f, 0.1547f, 0.1624f};
             wheel.pattern = 6;
         }

@@ -34,7 +34,7 @@ ScatlingLook scatlingLook(EntityType type)
 Part& scatBox(std::vector<Part>& parts, glm::vec3 c, glm::vec3 s, glm::vec3 color, int32_t swing, glm::vec3 accent,
               int32_t pattern)
 {
-    Part& p = modelBoxRef(parts, c, s, color, swing);
+    Part& p = addBox(parts, c, s, color, swing);
     p.accent = accent;
     p.pattern = pattern;
     return p;
@@ -57,8 +57,8 @@ void scatlingFace(std::vector<Part>& parts, const ScatlingLook& k, float eyeY, f
     const float s = k.scale;
     const glm::vec3 ld = scatMix(k.light, k.dark);
     for (float x : {-0.17f, 0.17f}) {
-        modelBox(parts, {x * s, eyeY, eyeZ}, {0.18f * s, 0.18f * s, 0.07f * s}, {0.96f, 0.92f, 0.72f}, 0);
-        modelBox(parts, {x * s, eyeY, eyeZ + 0.04f * s}, {0.07f * s, 0.08f * s, 0.04f * s}, {0.04f, 0.025f, 0.015f},
+        addBox(parts, {x * s, eyeY, eyeZ}, {0.18f * s, 0.18f * s, 0.07f * s}, {0.96f, 0.92f, 0.72f}, 0);
+        addBox(parts, {x * s, eyeY, eyeZ + 0.04f * s}, {0.07f * s, 0.08f * s, 0.04f * s}, {0.04f, 0.025f, 0.015f},
                  0);
     }
     scatBox(parts, {-0.52f * s, 0.38f * s, 0.0f}, {0.34f * s, 0.1f * s, 0.44f * s}, k.light, 1, ld, 5);

@@ -16,7 +16,7 @@ int32_t sewerAlternate(int index, int32_t even)
 void sewerBox(std::vector<Part>& parts, glm::vec3 c, glm::vec3 s, glm::vec3 color, int32_t swing, glm::vec3 accent,
               int32_t pattern)
 {
-    Part& p = modelBoxRef(parts, c, s, color, swing);
+    Part& p = addBox(parts, c, s, color, swing);
     p.accent = accent;
     p.pattern = pattern;
 }

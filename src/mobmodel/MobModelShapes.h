@@ -7,9 +7,10 @@
 
 namespace tevak2::mobshape {
 
-void modelBox(std::vector<Part>& parts, glm::vec3 center, glm::vec3 size, glm::vec3 color, int32_t swing);
 // The reference lives until the next append.
-Part& modelBoxRef(std::vector<Part>& parts, glm::vec3 center, glm::vec3 size, glm::vec3 color, int32_t swing);
+Part& addBox(std::vector<Part>& parts, glm::vec3 center, glm::vec3 size, glm::vec3 color, int32_t swing);
+// The jade family's adder; the story town and the rings append through it.
+Part& addJadeBox(std::vector<Part>& parts, glm::vec3 center, glm::vec3 size, glm::vec3 color, int32_t swing);
 void modelEyes(std::vector<Part>& parts, glm::vec3 center, float spacing, float size, glm::vec3 color, bool whites);
 void modelMouth(std::vector<Part>& parts, glm::vec3 center, float width, glm::vec3 color);
 void modelEar(std::vector<Part>& parts, glm::vec3 center, glm::vec3 size, glm::vec3 color, glm::vec3 inner,

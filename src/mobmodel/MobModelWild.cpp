@@ -12,7 +12,7 @@ namespace {
 Part& wildBox(std::vector<Part>& parts, glm::vec3 c, glm::vec3 s, glm::vec3 col, int32_t swing, int32_t pattern,
               glm::vec3 accent)
 {
-    Part& p = modelBoxRef(parts, c, s, col, swing);
+    Part& p = addBox(parts, c, s, col, swing);
     p.pattern = pattern;
     p.accent = accent;
     return p;
@@ -47,7 +47,7 @@ void hoofedLegs(std::vector<Part>& parts, float x, float legY, glm::vec3 legSize
             const float z = sz > 0 ? zFront : zBack;
             const float fx = static_cast<float>(sx) * x;
             wildBox(parts, {fx, legY, z}, legSize, legColor, sx * sz, 5, legAccent);
-            modelBox(parts, {fx, hoofY, z + hoofDz}, hoofSize, hoofColor, sx * sz);
+            addBox(parts, {fx, hoofY, z + hoofDz}, hoofSize, hoofColor, sx * sz);
         }
 }
 
@@ -63,7 +63,7 @@ void buffaloModel(std::vector<Part>& parts)
     wildBox(parts, {0, 2.34f, 0.28f}, {1.92f, 0.72f, 1.46f}, mane, 0, 5, maneAccent);
     wildBox(parts, {0, 1.67f, 1.54f}, {1.6f, 1.1f, 1.35f}, hide, 0, 5, {0.2338f, 0.1119f, 0.0514f});
     wildBox(parts, {0, 1.38f, 2.22f}, {1.36f, 0.62f, 0.62f}, muzzle, 0, 0, hide);
-    modelBox(parts, {0, 1.35f, 2.55f}, {0.72f, 0.18f, 0.08f}, hoof, 0);
+    addBox(parts, {0, 1.35f, 2.55f}, {0.72f, 0.18f, 0.08f}, hoof, 0);
     for (float x : {-0.36f, 0.36f})
         wildBox(parts, {x, 1.83f, 2.22f}, {0.16f, 0.14f, 0.08f}, {1, 0.055f, 0.025f}, 0, 7);
     wildBox(parts, {-0.62f, 2.12f, 1.63f}, {0.3f, 0.38f, 0.2f}, mane, -1, 5, maneAccent);
@@ -94,7 +94,7 @@ void birdModel(std::vector<Part>& parts)
     wildBox(parts, {0.13f, 0.28f, -0.53f}, {0.2f, 0.08f, 0.48f}, wing, 1, 5);
     wildBox(parts, {0, 0.48f, 0.59f}, {0.16f, 0.12f, 0.26f}, beak, 0, 7);
     for (float x : {-0.1f, 0.1f})
-        modelBox(parts, {x, 0.56f, 0.5f}, {0.055f, 0.055f, 0.035f}, glm::vec3(0.02f), 0);
+        addBox(parts, {x, 0.56f, 0.5f}, {0.055f, 0.055f, 0.035f}, glm::vec3(0.02f), 0);
     for (float x : {-0.1f, 0.1f})
         wildBox(parts, {x, 0.055f, 0.1f}, {0.05f, 0.18f, 0.05f}, beak, 0, 7);
 }
@@ -122,7 +122,7 @@ void donkeyModel(std::vector<Part>& parts)
     wildBox(parts, {0, 0.98f, -1.02f}, {0.13f, 0.13f, 0.82f}, coat, 1, 5, neckAccent);
     wildBox(parts, {0, 0.68f, -1.42f}, {0.3f, 0.38f, 0.32f}, dark, 1, 5, {0.1635f, 0.1399f, 0.1263f});
     for (float x : {-0.17f, 0.17f})
-        modelBox(parts, {x, 1.72f, 1.22f}, {0.07f, 0.08f, 0.045f}, {0.025f, 0.022f, 0.02f}, 0);
+        addBox(parts, {x, 1.72f, 1.22f}, {0.07f, 0.08f, 0.045f}, {0.025f, 0.022f, 0.02f}, 0);
 }
 
 void zintModel(std::vector<Part>& parts)
@@ -135,17 +135,17 @@ void zintModel(std::vector<Part>& parts)
     const float headH = parts[1].size.y;
     const float bodyY = parts[0].center.y;
     const float bodyH = parts[0].size.y;
-    modelBox(parts, {0, headY + 0.5f * headH, 0}, {0.53f, 0.16f, 0.49f}, brown, 0);
-    modelBox(parts, {0, headY - 0.16f, 0.235f}, {0.44f, 0.16f, 0.065f}, brown, 0);
-    modelBox(parts, {0, bodyY, 0.171f}, {0.25f, 0.85f * bodyH, 0.025f}, {0.96f, 0.95f, 0.91f}, 0);
+    addBox(parts, {0, headY + 0.5f * headH, 0}, {0.53f, 0.16f, 0.49f}, brown, 0);
+    addBox(parts, {0, headY - 0.16f, 0.235f}, {0.44f, 0.16f, 0.065f}, brown, 0);
+    addBox(parts, {0, bodyY, 0.171f}, {0.25f, 0.85f * bodyH, 0.025f}, {0.96f, 0.95f, 0.91f}, 0);
     for (int side = -1; side <= 1; side += 2) {
         const float s = static_cast<float>(side);
-        modelBox(parts, {0.12f * s, headY + 0.055f, 0.27f}, {0.23f, 0.13f, 0.045f}, gold, 0);
-        modelBox(parts, {0.12f * s, headY + 0.055f, 0.299f}, {0.17f, 0.075f, 0.022f}, {0.065f, 0.055f, 0.04f}, 0);
-        modelBox(parts, {0.075f * s, bodyY + 0.14f, 0.195f}, {0.035f, 0.22f, 0.025f}, gold, 0);
+        addBox(parts, {0.12f * s, headY + 0.055f, 0.27f}, {0.23f, 0.13f, 0.045f}, gold, 0);
+        addBox(parts, {0.12f * s, headY + 0.055f, 0.299f}, {0.17f, 0.075f, 0.022f}, {0.065f, 0.055f, 0.04f}, 0);
+        addBox(parts, {0.075f * s, bodyY + 0.14f, 0.195f}, {0.035f, 0.22f, 0.025f}, gold, 0);
     }
-    modelBox(parts, {0, headY + 0.055f, 0.274f}, {0.09f, 0.035f, 0.04f}, gold, 0);
-    modelBox(parts, {0, bodyY + 0.015f, 0.21f}, {0.15f, 0.09f, 0.045f}, gold, 0);
+    addBox(parts, {0, headY + 0.055f, 0.274f}, {0.09f, 0.035f, 0.04f}, gold, 0);
+    addBox(parts, {0, bodyY + 0.015f, 0.21f}, {0.15f, 0.09f, 0.045f}, gold, 0);
 }
 
 void shrillOtterModel(std::vector<Part>& parts)
@@ -254,7 +254,7 @@ void solarWardenModel(std::vector<Part>& parts)
                 ember);
     }
     for (float x : {-0.52f, 0.52f})
-        modelBox(parts, {x, 1.98f, 1.37f}, {0.24f, 0.24f, 0.1f}, ember, 0);
+        addBox(parts, {x, 1.98f, 1.37f}, {0.24f, 0.24f, 0.1f}, ember, 0);
 }
 
 } // namespace

@@ -60,7 +60,7 @@ constexpr int kBoymoderEmblemExtras[8][2] = {{7, 0}, {8, -1}, {9, -2}, {8, -2}, 
 void boymoderEmblemPixel(std::vector<Part>& parts, int column, int row)
 {
     const glm::vec3 c(-0.165f + 0.028f * static_cast<float>(column), 1.12f - 0.028f * static_cast<float>(row), 0.185f);
-    modelBoxRef(parts, c, {0.0294f, 0.0294f, 0.012f}, {0.84f, 0.05f, 0.07f}, 0).detail = 1;
+    addBox(parts, c, {0.0294f, 0.0294f, 0.012f}, {0.84f, 0.05f, 0.07f}, 0).detail = 1;
 }
 
 void boymoderModel(std::vector<Part>& parts)
