@@ -149,9 +149,8 @@ void orbIcon(Painter& p, int r, int g, int b, int a)
     p.px(6, 5, 240, 240, 240, a);
 }
 
-void fishIcon(Painter& p, int r, int b)
+void fishIcon(Painter& p, int r, int g, int b)
 {
-    constexpr int g = 150; // every fish shares the green, raw or cooked
     p.clear();
     for (int y : {6, 10}) {
         p.px(7, y, r, g, b, 255);

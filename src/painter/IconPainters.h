@@ -13,8 +13,8 @@ void spawnEggIcon(Painter& p, int row);
 void armorPiece(Painter& p, int piece, int r, int g, int b);
 // A round orb with a highlight; every painted pixel carries alpha a.
 void orbIcon(Painter& p, int r, int g, int b, int a);
-// A fish facing left in (r, 150, b).
-void fishIcon(Painter& p, int r, int b);
+// A fish facing left with a dark eye.
+void fishIcon(Painter& p, int r, int g, int b);
 void meatIcon(Painter& p, int r, int g, int b, bool bone);
 void bucketIcon(Painter& p, bool filled);
 void bunPalaceIcon(Painter& p);

@@ -55,8 +55,8 @@ bool paintKitIconTile(Painter& p, int tile)
             return true;
         }
     switch (tile) {
-    case 148: fishIcon(p, 120, 180); return true;
-    case 149: fishIcon(p, 196, 92); return true;
+    case 148: fishIcon(p, 120, 150, 180); return true;
+    case 149: fishIcon(p, 196, 150, 92); return true;
     case 154: bucketIcon(p, false); return true;
     case 155: bucketIcon(p, true); return true;
     case 156: bunPalaceIcon(p); return true;

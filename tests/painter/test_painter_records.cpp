@@ -107,7 +107,7 @@ TEST(PainterRecords, EveryIconOfEveryArgument)
         out << "orb alpha " << a << ": " << orb.row() << "\n";
     }
     OneLayer fish, meat, bone, empty, filled, bun, fry;
-    fishIcon(fish.p, 120, 180);
+    fishIcon(fish.p, 120, 150, 180);
     meatIcon(meat.p, 190, 80, 70, false);
     meatIcon(bone.p, 190, 80, 70, true);
     bucketIcon(empty.p, false);

@@ -133,9 +133,12 @@ TEST(IconPainters, ArmourOrbMeatFishAndBucket)
     EXPECT_EQ(boneless.at(13, 6), kIconPageClear);
 
     IconPageLayer fish;
-    fishIcon(fish.p, 120, 180);
+    fishIcon(fish.p, 120, 150, 180);
     EXPECT_EQ(fish.at(5, 8), (IconPagePixel{20, 20, 24, 255}));
     EXPECT_EQ(fish.at(10, 7), kIconPageClear);
+    IconPageLayer greenFish;
+    fishIcon(greenFish.p, 120, 40, 180);
+    EXPECT_EQ(greenFish.at(4, 8), (IconPagePixel{120, 40, 180, 255}));
 
     IconPageLayer water;
     bucketIcon(water.p, true);
