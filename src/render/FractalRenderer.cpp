@@ -35,12 +35,12 @@ void FractalRenderer::render(const Camera& camera, const glm::vec3& p, float asp
     enc.setUniformVec3("uCamForward", f);
     enc.setUniformVec3("uCamRight", r);
     enc.setUniformVec3("uCamUp", u);
-    enc.setUniformFloat("uTime", journey.secondsInside());
+    enc.setUniformFloat("uTime", journey.elapsed());
     enc.setUniformFloat("uAspect", aspect);
     enc.setUniformFloat("uDissolve", journey.dissolution());
     enc.setUniformVec2("uDrop", journey.ball());
     enc.setUniformVec2("uVelocity", journey.ballVelocity());
-    enc.setUniformFloat("uImpact", journey.flash());
+    enc.setUniformFloat("uImpact", journey.edgeGlow());
     enc.setUniformFloat("uMotion", reducedMotion ? 0.15f : 1.0f);
     drawFullScreen(enc);
 }

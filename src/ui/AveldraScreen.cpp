@@ -45,7 +45,7 @@ void drawListeningPage(HudRenderer& hud, const FractalJourney& j, bool pad)
     std::istringstream lines(j.text());
     std::string line;
     float y = 0.535f * H;
-    const float fadeIn = std::clamp(2.2f * j.pageTime(), 0.0f, 1.0f);
+    const float fadeIn = std::clamp(2.2f * j.passageTime(), 0.0f, 1.0f);
     while (std::getline(lines, line)) {
         fittedText(hud, y, 1.55f, uidraw::rgba(kAveldraBright, fadeIn), line);
         y += 29.0f;
@@ -62,8 +62,8 @@ void drawListeningPage(HudRenderer& hud, const FractalJourney& j, bool pad)
                        std::string(prefixes[i]) + (answers[static_cast<size_t>(i)] ? answers[static_cast<size_t>(i)] : ""));
         }
     }
-    const float k = 0.45f + 0.22f * std::sin(1.6f * j.secondsInside());
-    const glm::vec4 edge{0.78f, 0.92f, 0.91f, k + 0.3f * j.flash()};
+    const float k = 0.45f + 0.22f * std::sin(1.6f * j.elapsed());
+    const glm::vec4 edge{0.78f, 0.92f, 0.91f, k + 0.3f * j.edgeGlow()};
     menukit::roundRect(hud, 10.0f, 0.27f * H, 3.0f, 0.16f * H, 1.5f, edge);
     menukit::roundRect(hud, W - 13.0f, 0.27f * H, 3.0f, 0.16f * H, 1.5f, edge);
     hud.text(27.0f, 0.34f * H, 1.3f, {0.78f, 0.92f, 0.91f, k}, "<");
@@ -86,7 +86,7 @@ void drawHeart(HudRenderer& hud, float x, float y, const glm::vec4& c)
 
 void drawLooseningHud(HudRenderer& hud, const FractalJourney& j, const Inventory& inv, const Texture& items, bool pad)
 {
-    const float W = hud.width, H = hud.height, t = j.secondsInside();
+    const float W = hud.width, H = hud.height, t = j.elapsed();
     const float entryAlpha = hud.alpha;
     hud.alpha = entryAlpha * std::clamp(1.0f - j.dissolution(), 0.0f, 1.0f);
     fittedText(hud, 30.0f, 0.9f, kAveldraSoft, j.phaseName() ? j.phaseName() : "");
@@ -160,8 +160,8 @@ void renderAveldra(HudRenderer& hud, const FractalJourney& journey, const Invent
         drawLooseningHud(hud, journey, inventory, items, padPrompts);
     hud.text(16, hud.height - 17, 0.67f, kAveldraSoft,
              padPrompts ? "HOLD [B] TO RETURN" : "HOLD [X] TO RETURN  /  ESC PAUSE");
-    if (journey.leaveHold() > 0.0f)
-        hud.rect(16, hud.height - 24, 150.0f * journey.leaveHold() / 2.0f, 2, kAveldraBright);
+    if (journey.returnHold() > 0.0f)
+        hud.rect(16, hud.height - 24, 150.0f * journey.returnHold() / 2.0f, 2, kAveldraBright);
     hud.textScale = userScale;
 }
 

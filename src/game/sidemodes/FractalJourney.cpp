@@ -68,18 +68,18 @@ int journeyCycle(float seconds, float period, int count)
 
 FractalJourney::Phase FractalJourney::phase() const
 {
-    if (secondsInside_ < 24.0f)
+    if (elapsed_ < 24.0f)
         return Phase::Unravel;
-    if (secondsInside_ < 52.0f)
+    if (elapsed_ < 52.0f)
         return Phase::Contradiction;
-    if (secondsInside_ < kContactSeconds)
+    if (elapsed_ < kContactSeconds)
         return Phase::EgoDeath;
     return Phase::Contact;
 }
 
 float FractalJourney::dissolution() const
 {
-    const float t = std::clamp((secondsInside_ - 52.0f) / 16.0f, 0.0f, 1.0f);
+    const float t = std::clamp((elapsed_ - 52.0f) / 16.0f, 0.0f, 1.0f);
     return t * t * (3.0f - 2.0f * t);
 }
 
@@ -109,18 +109,18 @@ const std::array<const char*, 3>& FractalJourney::answers()
 
 const char* FractalJourney::impossibleItem(int slot) const
 {
-    const int k = journeyCycle(secondsInside_, 7.0f, 9);
+    const int k = journeyCycle(elapsed_, 7.0f, 9);
     return kJourneyItems[(std::max(slot, 0) % 9 + k) % 9];
 }
 
 const char* FractalJourney::impossibleMode() const
 {
-    return kJourneyModes[journeyCycle(secondsInside_, 5.0f, 5)];
+    return kJourneyModes[journeyCycle(elapsed_, 5.0f, 5)];
 }
 
 const char* FractalJourney::impossibleDimension() const
 {
-    return kJourneyDimensions[journeyCycle(secondsInside_, 6.0f, 5)];
+    return kJourneyDimensions[journeyCycle(elapsed_, 6.0f, 5)];
 }
 
 // The shore is hit: turn, answer or complete; false when the question still waits.
@@ -137,8 +137,8 @@ bool FractalJourney::turnPage(Result& r)
     } else {
         passage_ += 1;
     }
-    pageTime_ = 0.0f;
-    flash_ = 1.0f;
+    passageTime_ = 0.0f;
+    edgeGlow_ = 1.0f;
     r.impact = true;
     return true;
 }
@@ -148,24 +148,24 @@ FractalJourney::Result FractalJourney::update(float dt, const Input& in)
     Result r;
     if (!std::isfinite(dt) || dt < 0.0f || over_)
         return r;
-    const float before = secondsInside_;
-    secondsInside_ += dt;
-    r.contact = before < kContactSeconds && secondsInside_ >= kContactSeconds;
-    pageTime_ = r.contact ? 0.0f : pageTime_ + dt;
-    flash_ = std::max(flash_ - 1.8f * dt, 0.0f);
+    const float before = elapsed_;
+    elapsed_ += dt;
+    r.contact = before < kContactSeconds && elapsed_ >= kContactSeconds;
+    passageTime_ = r.contact ? 0.0f : passageTime_ + dt;
+    edgeGlow_ = std::max(edgeGlow_ - 1.8f * dt, 0.0f);
 
     if (in.leaveHeld) {
-        leaveHold_ += dt;
-        if (leaveHold_ >= 2.0f) {
-            leaveHold_ = 2.0f;
+        returnHold_ += dt;
+        if (returnHold_ >= 2.0f) {
+            returnHold_ = 2.0f;
             over_ = true;
             r.escaped = true;
             return r;
         }
     } else {
-        leaveHold_ = 0.0f;
+        returnHold_ = 0.0f;
     }
-    if (secondsInside_ < kContactSeconds) {
+    if (elapsed_ < kContactSeconds) {
         if (in.toggleInventory)
             inventoryOpen_ = !inventoryOpen_;
         return Result{};
@@ -204,7 +204,7 @@ FractalJourney::Result FractalJourney::update(float dt, const Input& in)
     if (!dragged) {
         if (in.mouseReleased || release)
             grabbed_ = false;
-        if (in.push && !choosing() && pageTime_ > kJourneyTurnAfter) {
+        if (in.push && !choosing() && passageTime_ > kJourneyTurnAfter) {
             grabbed_ = false;
             thrown_ = true;
             ballVelocity_ = {ball_.x < 0.5f ? -1.7f : 1.7f, -0.08f};
@@ -218,7 +218,7 @@ FractalJourney::Result FractalJourney::update(float dt, const Input& in)
         const bool left = ball_.x <= m;
         ball_.x = std::clamp(ball_.x, m, 1.0f - m);
         ballVelocity_.x = 0.62f * std::abs(ballVelocity_.x) * (left ? 1.0f : -1.0f);
-        if (thrown_ && pageTime_ > kJourneyTurnAfter)
+        if (thrown_ && passageTime_ > kJourneyTurnAfter)
             turnPage(r);
         thrown_ = false;
     }

@@ -45,7 +45,7 @@ public:
     Result update(float dt, const Input& input);
 
     Phase phase() const;
-    bool contact() const { return secondsInside_ >= kContactSeconds; }
+    bool contact() const { return elapsed_ >= kContactSeconds; }
     float dissolution() const;
     std::string text() const;
     const char* phaseName() const;
@@ -54,10 +54,10 @@ public:
     const char* impossibleMode() const;
     const char* impossibleDimension() const;
 
-    float secondsInside() const { return secondsInside_; }
-    float pageTime() const { return pageTime_; }
-    float flash() const { return flash_; }
-    float leaveHold() const { return leaveHold_; }
+    float elapsed() const { return elapsed_; }
+    float passageTime() const { return passageTime_; }
+    float edgeGlow() const { return edgeGlow_; }
+    float returnHold() const { return returnHold_; }
     glm::vec2 ball() const { return ball_; }
     glm::vec2 ballVelocity() const { return ballVelocity_; }
     bool inventoryOpen() const { return inventoryOpen_; }
@@ -73,10 +73,10 @@ public:
 private:
     bool turnPage(Result& r);
 
-    float secondsInside_ = 0.0f;
-    float pageTime_ = 0.0f;
-    float flash_ = 0.0f;
-    float leaveHold_ = 0.0f;
+    float elapsed_ = 0.0f;
+    float passageTime_ = 0.0f;
+    float edgeGlow_ = 0.0f;
+    float returnHold_ = 0.0f;
     glm::vec2 ball_{0.5f, 0.34f};
     glm::vec2 ballVelocity_{0.0f};
     bool grabbed_ = false;

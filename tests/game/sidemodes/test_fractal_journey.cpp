@@ -127,11 +127,11 @@ TEST(FractalJourney, PageTurnFlashFadesInHalfASecond)
     for (int k = 0; k < 180 && !impact; ++k)
         impact = journey.update(frame, FractalJourney::Input{}).impact;
     ASSERT_TRUE(impact);
-    EXPECT_GT(journey.flash(), 0.9f);
+    EXPECT_GT(journey.edgeGlow(), 0.9f);
     for (int k = 0; k < 10; ++k)
         journey.update(frame, FractalJourney::Input{});
-    EXPECT_GT(journey.flash(), 0.6f);
-    EXPECT_LT(journey.flash(), 0.75f);
+    EXPECT_GT(journey.edgeGlow(), 0.6f);
+    EXPECT_LT(journey.edgeGlow(), 0.75f);
     journey.update(1.0f, FractalJourney::Input{});
-    EXPECT_EQ(journey.flash(), 0.0f);
+    EXPECT_EQ(journey.edgeGlow(), 0.0f);
 }
