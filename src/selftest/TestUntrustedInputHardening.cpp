@@ -96,7 +96,7 @@ void hardeningFillAndGuestLines()
     };
     struct FillLine {
         const char* line;
-        int32_t limit;
+        uint64_t limit;
         uint64_t cells;
     };
     const FillLine lines[] = {
@@ -106,6 +106,7 @@ void hardeningFillAndGuestLines()
         {"/fill 0 0 0 63 63 63 stone", 262144, 262144},
         {"/fill 0 20 0 39 40 39 stone", 32768, 0},
         {"/fill 0 20 0 31 51 31 stone", 32768, 32768},
+        {"/fill 0 20 0 1 20 0 stone", uint64_t{1} << 32, 2},
     };
     for (const FillLine& row : lines) {
         if (row.limit != ctx.fillLimit) {

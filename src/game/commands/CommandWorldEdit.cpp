@@ -133,7 +133,7 @@ void cmdFill(const CommandWords& t, CommandCtx& ctx)
         }
         count *= extent;
     }
-    const uint64_t limit = ctx.fillLimit > 0 ? static_cast<uint64_t>(ctx.fillLimit) : 0;
+    const uint64_t limit = ctx.fillLimit;
     if (count > limit) {
         ctx.reply("fill is limited to " + std::to_string(limit) + " blocks per command (asked for " +
                   std::to_string(count) + ")");

@@ -72,7 +72,7 @@ struct CommandCtx {
     bool developerMode = false;
     AdventureJournalState journal; // copies, read only
     AdventureContext adventure;
-    int32_t fillLimit = 262144;
+    uint64_t fillLimit = 262144; // most cells one /fill may touch
 
     std::function<void()> openJournal;
     std::function<void(const glm::vec3&)> teleport;

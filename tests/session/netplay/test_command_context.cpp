@@ -224,7 +224,7 @@ TEST_F(CommandSession, ALocalLineOwnsTheWorldOnlyOutsideAJoinedGame)
     EXPECT_TRUE(ctx.difficultyLocked);
     EXPECT_FALSE(ctx.difficultyOfHost);
     EXPECT_TRUE(ctx.developerMode);
-    EXPECT_EQ(ctx.fillLimit, 262144);
+    EXPECT_EQ(ctx.fillLimit, 262144u);
 
     s.frame.client = std::make_unique<net::Client>();
     CommandCtx joined;
@@ -252,7 +252,7 @@ TEST_F(CommandSession, AGuestsLineReachesOnlyItsOwnWorldThroughSixHooks)
     EXPECT_EQ(ctx.rules, nullptr);
     EXPECT_EQ(ctx.level, nullptr);
     EXPECT_EQ(ctx.weather, &s.world.weather);
-    EXPECT_EQ(ctx.fillLimit, 32768);
+    EXPECT_EQ(ctx.fillLimit, 32768u);
     EXPECT_EQ(ctx.achievements[0], 0u);
     EXPECT_TRUE(ctx.targetCommand && ctx.teleport && ctx.travelToDimension && ctx.summon && ctx.startTornado &&
                 ctx.setBlock);
