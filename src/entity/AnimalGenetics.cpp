@@ -150,8 +150,9 @@ int EntityManager::meatDropCount(const Entity& e, int base, uint32_t rand)
         return base;
     const float x = traitMultiplier(e.traits.meatYield) * static_cast<float>(base);
     int n = static_cast<int>(std::floor(x));
-    // Compared unrounded: a fraction between two draws still counts the lower one.
-    if (static_cast<float>(rand & 0xFFFFu) < (x - static_cast<float>(n)) * 65535.0f)
+    // The fraction is cut to a whole draw before it is compared.
+    const auto fraction = static_cast<uint32_t>((x - static_cast<float>(n)) * 65535.0f);
+    if (fraction > (rand & 0xFFFFu))
         ++n;
     return std::max(n, 1);
 }

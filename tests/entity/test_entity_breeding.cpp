@@ -126,13 +126,13 @@ TEST(AnimalGenetics, TraitArithmetic)
     cow.traits.meatYield = 150;
     EXPECT_EQ(EntityManager::meatDropCount(cow, 3, 0), 5) << "4.5 rounds up against a low draw";
     EXPECT_EQ(EntityManager::meatDropCount(cow, 3, 0xFFFF), 4);
-    // The extra piece comes when the draw's low 16 bits lie below fraction x 65535;
-    // 1.5 pieces put that edge at 32767.5, between two draws.
+    // The extra piece comes when fraction x 65535, cut to a whole number, exceeds the
+    // draw's low 16 bits; 1.5 pieces cut 32767.5 to 32767, so a draw of 32767 misses it.
     struct Draw {
         uint32_t rand;
         int pieces;
     };
-    for (const Draw d : {Draw{32766, 2}, {32767, 2}, {32768, 1}, {0x10000u + 32767, 2}, {0xFFFF8000u, 1}}) {
+    for (const Draw d : {Draw{32766, 2}, {32767, 1}, {32768, 1}, {0x10000u + 32766, 2}, {0xFFFF8000u, 1}}) {
         EXPECT_EQ(EntityManager::meatDropCount(cow, 1, d.rand), d.pieces) << d.rand;
     }
     Entity zombie;
