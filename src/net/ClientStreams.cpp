@@ -142,9 +142,10 @@ bool PortalPreview::append(uint32_t index, uint32_t count, const uint8_t* data, 
         (index + 1 < count && length != kPreviewFrameSize) || (total != 0 && total != count) ||
         bytes.size() + length > kMaxPreviewSize)
         return false;
+    // A frame ahead of its turn is not kept, but its count binds the later frames.
+    total = count;
     if (index != next)
         return true;
-    total = count;
     bytes.insert(bytes.end(), data, data + length);
     ++next;
     return true;

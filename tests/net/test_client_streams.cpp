@@ -197,6 +197,19 @@ TEST(ClientStreams, APreviewIsAcknowledgedFrameByFrameAndDeliveredOnce)
     EXPECT_TRUE(s.client.portalPrepared(entry, exit));
 }
 
+TEST(ClientStreams, AnEarlyPreviewFrameFixesTheFrameCount)
+{
+    PortalPreview p;
+    const std::vector<uint8_t> data(1000, 3);
+    EXPECT_TRUE(p.append(1, 3, data.data(), 1000)) << "a frame ahead of its turn is answered";
+    EXPECT_EQ(p.next, 0u) << "but not kept";
+    EXPECT_FALSE(p.append(0, 4, data.data(), 1000)) << "a frame of another count is refused";
+    EXPECT_TRUE(p.bytes.empty());
+    EXPECT_TRUE(p.append(0, 3, data.data(), 1000));
+    EXPECT_EQ(p.next, 1u);
+    EXPECT_FALSE(p.complete());
+}
+
 // The host's answer of no frames refuses the pair: the client asks again only
 // seldom, since what the host judged by (where the guest is, the Ark) may change.
 TEST(ClientStreams, ARefusedPreviewIsAskedForAgainSeldom)
