@@ -38,7 +38,7 @@ DriverPcm noiseLayer(float sr, float duration, float decayRate, float gain, floa
     return noiseBurst(static_cast<int>(sr), duration, decayRate, gain, smoothing, seed).pcm;
 }
 
-void mixLayerInto(DriverPcm& main, const DriverPcm& layer, size_t offset)
+void mixInto(DriverPcm& main, const DriverPcm& layer, size_t offset)
 {
     if (main.size() < offset + layer.size())
         main.resize(offset + layer.size(), 0);
@@ -68,7 +68,7 @@ Sound layeredSound(float sr, std::initializer_list<LayerRow> rows)
         if (first)
             main = std::move(layer);
         else
-            mixLayerInto(main, layer, static_cast<size_t>(static_cast<int>(r.offset * sr)));
+            mixInto(main, layer, static_cast<size_t>(static_cast<int>(r.offset * sr)));
         first = false;
     }
     Sound s;
@@ -90,9 +90,9 @@ Sound solOneUp(float sr)
     static constexpr float kNotes[6] = {523.25f, 659.25f, 783.99f, 1046.5f, 1318.51f, 1567.98f};
     DriverPcm main;
     for (int k = 0; k < 6; ++k)
-        mixLayerInto(main, toneBurst(sr, 0.11f, kNotes[k], kNotes[k], 11, 0.34f),
+        mixInto(main, toneBurst(sr, 0.11f, kNotes[k], kNotes[k], 11, 0.34f),
                 static_cast<size_t>(static_cast<int>(static_cast<float>(k) * 0.062f * sr)));
-    mixLayerInto(main, toneBurst(sr, 0.3f, 2093, 2093, 7, 0.22f), static_cast<size_t>(static_cast<int>(6 * 0.062f * sr)));
+    mixInto(main, toneBurst(sr, 0.3f, 2093, 2093, 7, 0.22f), static_cast<size_t>(static_cast<int>(6 * 0.062f * sr)));
     Sound s;
     s.pcm = std::move(main);
     return s;
@@ -103,9 +103,9 @@ Sound solGameOver(float sr)
     static constexpr float kNotes[4] = {392.0f, 349.23f, 293.66f, 196.0f};
     DriverPcm main;
     for (int k = 0; k < 4; ++k)
-        mixLayerInto(main, toneBurst(sr, 0.34f, kNotes[k], 0.98f * kNotes[k], 4.6f, 0.38f),
+        mixInto(main, toneBurst(sr, 0.34f, kNotes[k], 0.98f * kNotes[k], 4.6f, 0.38f),
                 static_cast<size_t>(static_cast<int>(static_cast<float>(k) * 0.2f * sr)));
-    mixLayerInto(main, toneBurst(sr, 1.1f, 98, 92, 2.2f, 0.3f), static_cast<size_t>(static_cast<int>(0.8f * sr)));
+    mixInto(main, toneBurst(sr, 1.1f, 98, 92, 2.2f, 0.3f), static_cast<size_t>(static_cast<int>(0.8f * sr)));
     Sound s;
     s.pcm = std::move(main);
     return s;
