@@ -136,7 +136,7 @@ void MobRenderer::drawBlockItem(rhi::CommandEncoder& encoder, const glm::mat4& m
 }
 
 void MobRenderer::renderItemAt(const glm::mat4& viewProj, const glm::mat4& model, uint16_t item,
-                               const Texture& blockAtlas, const DynamicLightSet& lights, float brightness)
+                               const Texture& blockAtlas, float brightness, const DynamicLightSet& lights)
 {
     if (item == 0xFFFF || device == nullptr || opaquePipeline.id == 0)
         return;

@@ -119,7 +119,7 @@ public:
                 double clock, const Texture& blockAtlas, const DynamicLightSet& lights, bool fullbright,
                 const glm::vec3& eye, float drawDistance, const std::vector<GlowBox>* glowBoxes);
     void renderItemAt(const glm::mat4& viewProj, const glm::mat4& model, uint16_t item, const Texture& blockAtlas,
-                      const DynamicLightSet& lights, float brightness);
+                      float brightness, const DynamicLightSet& lights);
     void drawLiquidBlobs(const glm::mat4& viewProj, const std::vector<LiquidBlobVisual>& blobs, float brightness,
                          const DynamicLightSet& lights);
     void drawBloodPools(const glm::mat4& viewProj, const std::vector<BloodPool>& pools, float brightness,

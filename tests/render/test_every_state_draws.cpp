@@ -265,7 +265,7 @@ TEST(EveryStateDraws, StuckCubesHeldDislocatorsAndItemsWithoutTheirPixelsRecord)
             MobRenderer::itemGeometry(static_cast<uint16_t>(item)) == MobRenderer::ItemGeometry::Model;
         out << "flat loose " << item << " " << rig.draw(loose, 2.25) << "\n";
         rig.renderer.renderItemAt(vp, glm::translate(glm::mat4(1.0f), glm::vec3(2, 65, 2)),
-                                  static_cast<uint16_t>(item), rig.blocks, rig.lights, 0.6f);
+                                  static_cast<uint16_t>(item), rig.blocks, 0.6f, rig.lights);
         out << "flat placed " << item << " " << rig.device.take() << "\n";
     }
     rig.device.enc.coarse = false;

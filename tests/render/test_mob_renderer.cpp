@@ -143,7 +143,7 @@ TEST(MobRendererItems, HeldItemPaths)
     rig.renderer.renderHeld(1.5f, 943, pose, rig.atlas); // softbody_i
     EXPECT_EQ(enc.draws.size(), 4u);
     enc.clear();
-    rig.renderer.renderItemAt(glm::mat4(1.0f), glm::mat4(1.0f), 0xFFFF, rig.atlas, DynamicLightSet{}, 1.0f);
+    rig.renderer.renderItemAt(glm::mat4(1.0f), glm::mat4(1.0f), 0xFFFF, rig.atlas, 1.0f, DynamicLightSet{});
     EXPECT_TRUE(enc.draws.empty());
     EXPECT_TRUE(enc.vertexBinds.empty());
 }

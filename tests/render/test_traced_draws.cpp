@@ -673,7 +673,7 @@ TEST(TracedDraws, LooseThingsCrowdsPoolsBlobsAndDecalsRecord)
     for (int item = 1; item < items::Count; item += 7) {
         rig.device.enc.coarse = clockDriven(item);
         rig.renderer.renderItemAt(vp, glm::translate(glm::mat4(1.0f), glm::vec3(2, 65, 2)), static_cast<uint16_t>(item),
-                                  rig.blocks, rig.lights, 0.75f);
+                                  rig.blocks, 0.75f, rig.lights);
         out << "placed " << item << " " << rig.device.take() << "\n";
     }
     DecalRenderer decals;

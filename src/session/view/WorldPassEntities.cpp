@@ -158,7 +158,7 @@ struct EntityStep {
             const glm::mat4 m =
                 ctx.skins->worldHandMatrix(drawPos, e.yaw, glm::vec3(2.25f), hand, PlayerSkin::Model::Classic) *
                 glm::scale(glm::mat4(1.0f), glm::vec3(ctx.skins->handItemSize(held)));
-            ctx.mobs->renderItemAt(f.vp, m, held, *ctx.blockAtlas, f.lights, bright);
+            ctx.mobs->renderItemAt(f.vp, m, held, *ctx.blockAtlas, bright, f.lights);
         }
         StaticModelRenderer* model = ctx.carModels[2];
         if (driving && model != nullptr && model->ready) {
@@ -324,7 +324,7 @@ struct EntityStep {
         if (carried != 0) {
             const glm::mat4 m = glm::translate(glm::mat4(1.0f), ctx.skins->carriedBlockCenter(p.pos, body.y / 1.8f)) *
                                 glm::rotate(glm::mat4(1.0f), glm::radians(90.0f - yaw), glm::vec3(0, 1, 0));
-            ctx.mobs->renderItemAt(f.vp, m, carried, *ctx.blockAtlas, f.lights, bright);
+            ctx.mobs->renderItemAt(f.vp, m, carried, *ctx.blockAtlas, bright, f.lights);
         }
         if (ctx.inventory != nullptr) {
             const ItemStack& held = ctx.inventory->slot(std::clamp(ctx.inventory->selectedHotbar(), 0, 8));
@@ -332,7 +332,7 @@ struct EntityStep {
                 const SolPose handPose = pose != nullptr ? *pose : SolPose{};
                 const glm::mat4 m = ctx.skins->worldHandMatrix(p.pos, yaw, body, handPose, PlayerSkin::Model::Classic) *
                                     glm::scale(glm::mat4(1.0f), glm::vec3(ctx.skins->handItemSize(held.id)) / body);
-                ctx.mobs->renderItemAt(f.vp, m, held.id, *ctx.blockAtlas, f.lights, bright);
+                ctx.mobs->renderItemAt(f.vp, m, held.id, *ctx.blockAtlas, bright, f.lights);
             }
         }
     }
@@ -514,7 +514,7 @@ struct EntityStep {
                     const glm::mat4 m =
                         ctx.skins->worldHandMatrix(pos, yaw, body, hand, static_cast<PlayerSkin::Model>(r.model)) *
                         glm::scale(glm::mat4(1.0f), glm::vec3(ctx.skins->handItemSize(r.heldItem)) / body);
-                    ctx.mobs->renderItemAt(f.vp, m, r.heldItem, *ctx.blockAtlas, f.lights, bodyBrightness(pos));
+                    ctx.mobs->renderItemAt(f.vp, m, r.heldItem, *ctx.blockAtlas, bodyBrightness(pos), f.lights);
                 }
             }
         }
