@@ -329,7 +329,7 @@ void stageSessionStartScenes(Session& s)
     if (a.achList) {
         s.world.level.achievements = ~uint64_t{0};
         s.world.level.achievementsHigh = (uint64_t{1} << (kAchievementTotal - 64)) - 1;
-        s.play.screens.achievements.open(0);
+        s.play.screens.achievements.openAt(0);
     }
     if (a.trailIntro) {
         s.frame.hudPanels.trailCardShown = true;

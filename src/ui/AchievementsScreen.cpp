@@ -42,9 +42,9 @@ void drawAchievementCell(HudRenderer& hud, const Texture& blocks, int id, bool u
 
 } // namespace
 
-void AchievementsScreen::open(int32_t firstPage)
+void AchievementsScreen::openAt(int32_t firstPage)
 {
-    shown = true;
+    open = true;
     page = std::clamp(firstPage, 0, kPages - 1);
 }
 
@@ -61,7 +61,7 @@ int AchievementsScreen::slotAchievement(int slot)
 void AchievementsScreen::render(HudRenderer& hud, const Texture& blocks, uint64_t bits, uint64_t bitsHigh,
                                 const std::string& hint)
 {
-    if (!shown)
+    if (!open)
         return;
     const float W = hud.width;
     const float H = hud.height;

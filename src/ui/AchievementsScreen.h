@@ -17,9 +17,9 @@ public:
     static constexpr int kPerPage = 18;
     static constexpr int kShown = 64;
 
-    bool isOpen() const { return shown; }
-    void open(int32_t firstPage);
-    void close() { shown = false; }
+    bool isOpen() const { return open; }
+    void openAt(int32_t firstPage);
+    void close() { open = false; }
     // page + delta clamped to the four pages.
     void turnPage(int delta);
     void previousPage() { turnPage(-1); }
@@ -29,7 +29,7 @@ public:
     // bits, bitsHigh: the world's achievement words; hint closes the footer.
     void render(HudRenderer& hud, const Texture& blocks, uint64_t bits, uint64_t bitsHigh, const std::string& hint);
 
-    bool shown = false;
+    bool open = false;
     int32_t page = 0; // 0..3; a value out of range is clamped at the next draw
 };
 

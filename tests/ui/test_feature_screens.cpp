@@ -186,7 +186,7 @@ TEST(AchievementsScreen, PagesSkipTheSolRunAndClamp)
     EXPECT_EQ(AchievementsScreen::slotAchievement(63), 64);
     AchievementsScreen screen;
     EXPECT_FALSE(screen.isOpen());
-    screen.open(0);
+    screen.openAt(0);
     screen.turnPage(-5);
     EXPECT_EQ(screen.page, 0);
     screen.turnPage(1);
@@ -197,7 +197,7 @@ TEST(AchievementsScreen, PagesSkipTheSolRunAndClamp)
     screen.page = 9;
     CaptureHud cap;
     Texture atlas;
-    screen.shown = true;
+    screen.open = true;
     screen.render(cap.hud, atlas, 1ull << 49, 0, "J OR ESC CLOSES");
     EXPECT_EQ(screen.page, 3) << "an out-of-range page is clamped at the draw";
 }

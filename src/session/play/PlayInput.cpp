@@ -150,7 +150,7 @@ bool openScreens(PlayRefs& s)
         return true;
     }
     if (bindPressed(s.input, k, Bind::Achievements)) {
-        s.play.screens.achievements.open(0);
+        s.play.screens.achievements.openAt(0);
         capturePointer(s.window, s.input, false);
         return true;
     }

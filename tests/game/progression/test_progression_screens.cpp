@@ -160,7 +160,7 @@ TEST(ProgressionScreens, AchievementsEveryPageSkinAndWidthRecord)
         cap.hud.begin(f.width, 720, f.width, 720);
         cap.take();
         AchievementsScreen screen;
-        screen.shown = true;
+        screen.open = true;
         screen.page = f.page;
         screen.render(cap.hud, atlas, kEveryOtherAchievement, 0x1, "J CLOSES");
         text += "skin " + std::to_string(f.skin) + " width " + std::to_string(f.width) + " page " +
@@ -197,7 +197,7 @@ TEST(ProgressionScreens, AchievementsCountPagesAndSlots)
         AchievementsScreen screen;
         screen.render(cap.hud, atlas, w.bits, w.high, "J CLOSES");
         EXPECT_TRUE(cap.take().empty()) << "a closed screen draws nothing";
-        screen.shown = true;
+        screen.open = true;
         screen.render(cap.hud, atlas, w.bits, w.high, "J CLOSES");
         int counts = 0;
         float troughW = -1, fillW = -1;
@@ -218,7 +218,7 @@ TEST(ProgressionScreens, AchievementsCountPagesAndSlots)
     } pages[] = {{-7, 0}, {-1, 0}, {0, 0}, {2, 2}, {3, 3}, {4, 3}, {9, 3}};
     for (const auto& p : pages) {
         AchievementsScreen asked, drawn;
-        asked.shown = drawn.shown = true;
+        asked.open = drawn.open = true;
         asked.page = p.asked;
         drawn.page = p.drawn;
         cap.hud.begin(1280, 720, 1280, 720);
@@ -236,7 +236,7 @@ TEST(ProgressionScreens, AchievementsCountPagesAndSlots)
         int open, turn, page;
     } turns[] = {{-3, 0, 0}, {9, 0, 3}, {1, -1, 0}, {1, 1, 2}, {0, -1, 0}, {3, 1, 3}, {2, -4, 0}, {0, 5, 3}};
     for (const auto& t : turns) {
-        screen.open(t.open);
+        screen.openAt(t.open);
         EXPECT_TRUE(screen.isOpen());
         screen.turnPage(t.turn);
         EXPECT_EQ(screen.page, t.page) << "open " << t.open << " turn " << t.turn;

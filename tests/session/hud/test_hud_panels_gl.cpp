@@ -446,7 +446,7 @@ TEST_F(HudPanelsGl, PadPromptBarOverPlayAndClearOfFullScreens)
         {"play", false, true, [](Session&) {}},
         {"car", true, true, [](Session&) {}},
         {"stats", false, false, [](Session& s) { s.play.screens.stats.open = true; }},
-        {"achievements", false, false, [](Session& s) { s.play.screens.achievements.open(0); }},
+        {"achievements", false, false, [](Session& s) { s.play.screens.achievements.openAt(0); }},
         {"journal", false, false, [](Session& s) { s.play.screens.journal.open(); }},
         {"viewer", false, false, [](Session& s) { s.play.screens.viewer.open(); }},
         {"trade", false, false, [](Session& s) { s.play.screens.trade.open(1, 0, 0); }},
