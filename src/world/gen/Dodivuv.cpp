@@ -9,7 +9,7 @@
 namespace tevak2::Dodivuv {
 namespace {
 
-constexpr Building kBuildings[] = {
+constexpr Building buildings[] = {
     {0, -34, 11, 9, 11, 0, 0},
     {24, -28, 7, 8, 6, 0, 1},
     {-24, -28, 5, 5, 17, 0, 2},
@@ -31,7 +31,7 @@ constexpr Building kBuildings[] = {
     {231, 49, 6, 5, 5, 2, 4},
     {277, 59, 5, 6, 4, 2, 8},
 };
-static_assert(std::size(kBuildings) == 20);
+static_assert(std::size(buildings) == 20);
 
 struct Point {
     float x, z;
@@ -113,7 +113,7 @@ int surfaceY(int x, int z)
         return 76 + static_cast<int>(std::floor((r - 5.0f) * 1.5f));
     if (x >= 262 && x <= 284 && z >= 16 && z <= 40)
         return groundY;
-    for (const Building& b : kBuildings)
+    for (const Building& b : buildings)
         if (std::abs(x - b.x) <= b.halfWidth + 5 && std::abs(z - b.z) <= b.halfDepth + 5)
             return groundY;
     for (const Point& t : kBeatTargets)
@@ -140,7 +140,7 @@ int surfaceY(int x, int z)
 
 const Building& building(int index)
 {
-    return kBuildings[static_cast<size_t>(std::clamp(index, 0, kBuildingCount - 1))];
+    return buildings[static_cast<size_t>(std::clamp(index, 0, kBuildingCount - 1))];
 }
 
 TargetColumn targetColumn(int stage)
