@@ -89,6 +89,7 @@ void stageFriendsDemo(Session& s)
             net::ServerListing l;
             l.code = "DEMO" + std::to_string(k);
             l.name = k == 1 ? "tamsin's survival world" : "fenwick's garden";
+            l.players = k == 1 ? 3 : 1;
             l.accountPublic = key;
             s.onlinePage.demoListings.push_back(l);
         }

@@ -31,6 +31,9 @@ TEST(StartScreenPages, FriendsDemoAddsEightPreviewsAndTwoHostedWorlds)
     ASSERT_EQ(hosted.size(), 2u);
     EXPECT_EQ(hosted[0].code, "DEMO1");
     EXPECT_EQ(hosted[0].name, "tamsin's survival world");
+    EXPECT_EQ(hosted[0].players, 3);
+    EXPECT_EQ(hosted[1].name, "fenwick's garden");
+    EXPECT_EQ(hosted[1].players, 1);
     EXPECT_EQ(hosted[1].code, "DEMO4");
     EXPECT_EQ(account::encodeBech32("t2pub", hosted[1].accountPublic), s.friends.entries[4].code);
     // The page's first pass must not load the friends file over the previews.
