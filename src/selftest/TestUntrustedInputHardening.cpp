@@ -106,7 +106,6 @@ void hardeningFillAndGuestLines()
         {"/fill 0 0 0 63 63 63 stone", 262144, 262144},
         {"/fill 0 20 0 39 40 39 stone", 32768, 0},
         {"/fill 0 20 0 31 51 31 stone", 32768, 32768},
-        {"/fill 0 20 0 1 20 0 stone", uint64_t{1} << 32, 2},
     };
     for (const FillLine& row : lines) {
         if (row.limit != ctx.fillLimit) {

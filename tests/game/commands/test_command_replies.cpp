@@ -361,6 +361,11 @@ TEST(CommandReplies, TargetRepliesCountWhatTheHookAffected)
     Commands::run("/fill 0 1 0 0 1 0 stone", c);
     EXPECT_EQ(c.out, std::vector<std::string>{"fill is limited to 0 blocks per command (asked for 1)"});
     c.out.clear();
+    // A limit past 32 bits is kept whole, not cut to its low bits.
+    c.fillLimit = uint64_t{1} << 32;
+    Commands::run("/fill 0 1 0 1 1 0 stone", c);
+    EXPECT_EQ(c.out, std::vector<std::string>{"Filled 2 blocks with stone"});
+    c.out.clear();
     c.weather = nullptr;
     Commands::run("/time day", c);
     Commands::run("/weather rain", c);
