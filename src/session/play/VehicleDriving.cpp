@@ -156,10 +156,8 @@ CarInput drivingInput(const Input& input, const Settings& settings)
     CarInput in;
     const glm::vec2 stick = input.leftStick;
     in.steer = stickAxis(stick.x, bindDown(input, settings, Bind::MoveRight), bindDown(input, settings, Bind::MoveLeft));
-    const int8_t drive = throttleSign(
-        stickAxis(stick.y, bindDown(input, settings, Bind::MoveForward), bindDown(input, settings, Bind::MoveBack)));
-    in.throttle = drive > 0;
-    in.brake = drive < 0;
+    in.throttle = bindDown(input, settings, Bind::MoveForward) || stick.y > 0.08f;
+    in.brake = bindDown(input, settings, Bind::MoveBack) || stick.y < -0.08f;
     in.handbrake = bindDown(input, settings, Bind::Sneak) || bindDown(input, settings, Bind::Jump);
     in.nitro = bindDown(input, settings, Bind::Sprint);
     return in;

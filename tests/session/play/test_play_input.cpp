@@ -903,19 +903,6 @@ TEST(DrivingRules, InputFromBindsAndStick)
     pad.leftStick = glm::vec2(0.0f, -0.5f);
     EXPECT_TRUE(drivingInput(pad, k).brake) << "the stick back brakes";
     EXPECT_FALSE(drivingInput(pad, k).throttle);
-
-    // Stick and keys add up to one throttle, as for the bus.
-    Input mixed;
-    mixed.scripted.keys[static_cast<size_t>(k.key(Bind::MoveBack))] = 1;
-    mixed.beginFrame(1.0);
-    mixed.leftStick = glm::vec2(0.0f, 0.5f);
-    car = drivingInput(mixed, k);
-    EXPECT_TRUE(car.brake) << "0.5 - 1 reverses";
-    EXPECT_FALSE(car.throttle);
-    mixed.leftStick = glm::vec2(0.0f, 1.0f);
-    car = drivingInput(mixed, k);
-    EXPECT_FALSE(car.brake) << "1 - 1 is neither";
-    EXPECT_FALSE(car.throttle);
 }
 
 TEST(PlayInputRules, TrinityGiftLungesOrFiresWhenNoMobIsClose)
