@@ -30,7 +30,7 @@ bool oldChamberFixture(const LevelData::SavedMob& m)
 
 void moveToChamberStart(LevelData& d)
 {
-    int index = crucible::chamberAtX(static_cast<float>(d.px));
+    int index = crucible::chamberAtX(d.px);
     if (index < 0)
         index = d.crucibleChamberReached;
     const crucible::Chamber& c = crucible::chamber(index);

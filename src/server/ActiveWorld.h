@@ -85,7 +85,7 @@ struct ActiveWorldState {
 // The wing's layout queries; the chamber module's unless a test lays its own.
 struct ChamberLayout {
     int (*chamberAt)(const glm::vec3&) = crucible::chamberAt;
-    int (*chamberAtX)(float) = crucible::chamberAtX;
+    int (*chamberAtX)(double) = crucible::chamberAtX;
     const crucible::Chamber& (*chamber)(int) = crucible::chamber;
     bool (*bodyContained)(const World&, const glm::vec3&, const glm::vec3&, bool) = crucible::bodyContained;
     PortalPlacement (*placePortal)(PortalOpening&, int, const glm::ivec3&, const glm::ivec3&, const glm::vec3&,

@@ -31,9 +31,9 @@ namespace {
 constexpr int kPitch = 96;
 int gPlacementsLeft = -1; // -1: every placement fits
 
-int testChamberAtX(float x)
+int testChamberAtX(double x)
 {
-    return x >= 0.0f && x < 24.0f * kPitch ? static_cast<int>(x) / kPitch : -1;
+    return x >= 0.0 && x < 24.0 * kPitch ? static_cast<int>(x) / kPitch : -1;
 }
 
 int testChamberAt(const glm::vec3& p)

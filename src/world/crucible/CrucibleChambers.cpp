@@ -60,11 +60,11 @@ uint16_t roomShellAt(const Op& o, int lx, int ly, int z)
 
 } // namespace
 
-int chamberAtX(float x)
+int chamberAtX(double x)
 {
-    if (!(x >= -1.0f && x < static_cast<float>(kWingLastX + 1)))
+    if (!(x >= -1.0 && x < static_cast<double>(kWingLastX + 1)))
         return -1;
-    return static_cast<int>(std::floor((static_cast<double>(x) + 1.0) / kChamberPitch));
+    return static_cast<int>(std::floor((x + 1.0) / kChamberPitch));
 }
 
 int chamberAtBlock(int x, int y, int z)

@@ -121,7 +121,7 @@ struct Chamber {
 // The chamber of an index clamped to 0..23.
 const Chamber& chamber(int index);
 // floor((x + 1) / 96) for -1 <= x < 2303, else -1; looks at x only.
-int chamberAtX(float x);
+int chamberAtX(double x);
 // The chamber whose box holds the cell, or -1; the chamber comes from x alone.
 int chamberAtBlock(int x, int y, int z);
 int chamberAt(const glm::vec3& p);

@@ -46,9 +46,10 @@ TEST_F(CrucibleCatalogueTest, IndicesClampAndColumnsSelectChambers)
     EXPECT_EQ(&chamber(-5), &chamber(0));
     EXPECT_EQ(&chamber(99), &chamber(23));
     const struct {
-        float x;
+        double x;
         int k;
-    } cases[] = {{-1.0f, 0}, {-1.0001f, -1}, {94.99f, 0}, {95.0f, 1}, {2302.9f, 23}, {2303.0f, -1}};
+    } cases[] = {{-1.0, 0},  {-1.0001, -1}, {-1.00000001, -1}, {94.99, 0},
+                 {95.0, 1},  {2302.9, 23},  {2302.99999999, 23}, {2303.0, -1}};
     for (const auto& c : cases)
         EXPECT_EQ(chamberAtX(c.x), c.k) << c.x;
     // x 2207 is also the last column of chamber 22's box, but x alone selects.
