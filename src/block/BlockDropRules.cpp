@@ -234,7 +234,7 @@ bool harvestsDrops(BlockId block, ItemId held)
     const bool tierReached = def.minTier > 15 || toolTierRank(item.toolTier) >= toolTierRank(def.minTier);
     if (def.bestTool == ToolType::Pickaxe)
         return held != ITEM_NONE && item.tool == ToolType::Pickaxe && (def.minTier == 0 || tierReached);
-    if (def.minTier == 0)
+    if (def.minTier == 0 || def.minTier > 15)
         return true;
     return held != ITEM_NONE && def.bestTool != ToolType::None && item.tool == def.bestTool && tierReached;
 }

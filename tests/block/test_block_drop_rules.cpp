@@ -172,3 +172,22 @@ TEST_F(BlockDropRulesTest, SakuraLeavesKeepTheirShares)
     EXPECT_NEAR(seen[items::Berry], draws * 99 / 100 / 12, 50);
     EXPECT_NEAR(seen[blockItem(BlockId::SakuraLeaves)], draws * 99 / 100 * 11 / 12, 60);
 }
+
+// A tier above the table's always yields the drop, whatever the block's tool.
+TEST_F(BlockDropRulesTest, TierAboveTheTableAlwaysDrops)
+{
+    for (BlockId block : {BlockId::WoodOak, BlockId::Dirt, BlockId::Stone}) {
+        BlockDef& def = const_cast<BlockDef&>(BlockRegistry::get(block));
+        const uint8_t kept = def.minTier;
+        def.minTier = 16;
+        const bool bare = harvestsDrops(block, ITEM_NONE);
+        const bool sword = harvestsDrops(block, items::WoodSword);
+        def.minTier = kept;
+        if (def.bestTool == ToolType::Pickaxe) {
+            EXPECT_FALSE(bare) << static_cast<int>(block); // still only for a pickaxe
+            continue;
+        }
+        EXPECT_TRUE(bare) << static_cast<int>(block);
+        EXPECT_TRUE(sword) << static_cast<int>(block);
+    }
+}
