@@ -178,11 +178,8 @@ void stageWildlifeSet(Session& s, int sx, int sy, int sz)
         return;
     }
     if (kind == "gunmodel") {
-        // Spawned directly: a drop made by spawnDrop waits in the pending list.
-        Entity& drop = setsSpawn(s, 33, {sx + 0.5f, sy + 1.1f, sz + 0.5f}, 0.0f);
-        drop.itemId = 974;
-        drop.itemCount = 1;
-        drop.item = ItemStack(static_cast<ItemId>(974), 1);
+        currentDimension(s.world)->entities->spawnDrop({sx + 0.5f, sy + 1.1f, sz + 0.5f}, 974, 1, glm::vec3(0.0f));
+        Entity& drop = currentDimension(s.world)->entities->mutableEntities().back();
         drop.lifetime = 1000000.0f;
         setsPose(s, {sx + 0.5f, sy + 0.5f, sz - 2.3f}, {sx + 0.5f, sy + 1.45f, sz + 0.5f}, false);
         return;
