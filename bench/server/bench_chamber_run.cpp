@@ -21,9 +21,9 @@ using namespace tevak2;
 
 namespace {
 
-int chamberAtX(float x)
+int chamberAtX(double x)
 {
-    return x >= 0.0f && x < 96.0f * 24 ? static_cast<int>(x) / 96 : -1;
+    return x >= 0.0 && x < 96.0 * 24 ? static_cast<int>(x) / 96 : -1;
 }
 
 int chamberAt(const glm::vec3& p)
