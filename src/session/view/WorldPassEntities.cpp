@@ -43,9 +43,9 @@ std::optional<SolPose> remoteSolPose(const net::RemotePlayer& r)
     const auto mode = static_cast<GameMode>(r.gameMode);
     if (mode != GameMode::Sol && mode != GameMode::SolQuorrin)
         return std::nullopt;
-    // A peer's action past the last one stands idle.
-    const auto action = r.solAction < static_cast<uint8_t>(SolAction::COUNT) ? static_cast<SolAction>(r.solAction)
-                                                                               : SolAction::Idle;
+    // A peer's action past the last one is drawn as the last one.
+    constexpr auto kLastAction = static_cast<uint8_t>(SolAction::BirdGlide);
+    const auto action = static_cast<SolAction>(std::min(r.solAction, kLastAction));
     return SolMoveset::poseFor(action, r.solParams[0], std::fabs(r.solParams[1]), r.solParams[2], r.solParams[3]);
 }
 

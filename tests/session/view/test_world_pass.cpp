@@ -7,6 +7,7 @@
 #include "server/Args.h"
 #include "server/MobReplication.h"
 #include "session/view/WorldPass.h"
+#include "net/SessionRecords.h"
 #include "session/view/ChunkUniforms.h"
 #include "session/view/ClipPlanes.h"
 #include "session/view/Sky.h"
@@ -52,6 +53,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -1031,6 +1033,31 @@ TEST(WorldPass, TheSolBodyTakesTheMovesetsPoseFacingAndGrab)
     EXPECT_EQ(boxes(-1), 0);
     EXPECT_GT(boxes(0), 0);
     EXPECT_EQ(boxes(1), 0) << "no such entity";
+}
+
+// Another player in a Sol mode takes the moveset's pose of its record; an
+// action past the last one is drawn as the last one.
+TEST(WorldPass, ARemoteSolPlayerTakesItsRecordsPose)
+{
+    auto same = [](const SolPose& a, const SolPose& b) { return std::memcmp(&a, &b, sizeof(SolPose)) == 0; };
+    net::RemotePlayer r;
+    r.gameMode = static_cast<uint8_t>(GameMode::SolQuorrin);
+    r.solParams = {0.3f, -2.0f, 1.1f, 15.0f};
+    auto poseOf = [&](SolAction a) { return SolMoveset::poseFor(a, 0.3f, 2.0f, 1.1f, 15.0f); };
+    ASSERT_FALSE(same(poseOf(SolAction::BirdGlide), poseOf(SolAction::Idle)));
+    struct Case {
+        uint8_t sent;
+        SolAction drawn;
+    };
+    for (const Case c : {Case{0, SolAction::Idle}, {static_cast<uint8_t>(SolAction::Dive), SolAction::Dive},
+                         {26, SolAction::BirdGlide}, {27, SolAction::BirdGlide}, {255, SolAction::BirdGlide}}) {
+        r.solAction = c.sent;
+        const std::optional<SolPose> pose = remotePlayerPose(r);
+        ASSERT_TRUE(pose.has_value()) << int(c.sent);
+        EXPECT_TRUE(same(*pose, poseOf(c.drawn))) << int(c.sent);
+    }
+    r.gameMode = static_cast<uint8_t>(GameMode::Survival);
+    EXPECT_FALSE(remotePlayerPose(r).has_value()) << "outside the Sol modes";
 }
 
 // Every blob the liquid gun has in flight is drawn, the one that only shows a
