@@ -197,7 +197,12 @@ struct LevelData {
     bool keepItemsOnDeath = true, alwaysDay = false, journalRewardsEnabled = true;
     bool infernoReturnValid = false;
     double infernoReturnX = 0.0, infernoReturnY = 80.0, infernoReturnZ = 0.0;
+    // The return warp the Inferno built beside the first safe landing there.
+    bool infernoWarpValid = false;
+    glm::ivec3 infernoWarp{0};
     ScatlingCampaignState scatlingCampaign;
+    // The Scatling sea's arrival lines were shown: its dock greets no more.
+    bool scatlingArrived = false;
     // The world pass hides the sewer beacon once it has served. No rule of the
     // sewer sets it or gives it a place in the level file: it stays clear.
     bool sewerBeaconDone = false;
@@ -228,6 +233,9 @@ struct LevelData {
     double jorvReturnX = 0.5, jorvReturnY = 82.0, jorvReturnZ = 0.5;
     uint64_t achievementsHigh = 0;
     bool tetrominoStarterGranted = false;
+    // One bit each of the world's lasting marks (kLevelArkBusPlaced). Files
+    // before T2MQ kept the bus's mark in its achievement's bit.
+    uint8_t levelFlags = 0;
 
     // Stories, portals and player extras.
     DodivuvState dodivuv;
@@ -253,6 +261,8 @@ struct LevelData {
 inline constexpr uint8_t kLayoutRevision = 2;
 // The Jade milestone of the first crude refined into rubber (jadeProgress).
 inline constexpr uint8_t kJadeRefineMilestone = 0x20;
+// The level's mark (levelFlags) that the Ark's bus reward was placed.
+inline constexpr uint8_t kLevelArkBusPlaced = 0x40;
 
 // Writes the whole record to path in the current format, replacing the file in
 // one rename; false when it could not be written (the old file is then kept),

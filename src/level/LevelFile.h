@@ -23,14 +23,14 @@ constexpr uint32_t tag(const char (&s)[5])
            static_cast<uint32_t>(static_cast<uint8_t>(s[2])) << 8 | static_cast<uint32_t>(static_cast<uint8_t>(s[3]));
 }
 
-inline constexpr uint32_t kCurrentMagic = tag("T2MP");
+inline constexpr uint32_t kCurrentMagic = tag("T2MQ");
 // Files from T2MM on end in this tag, the file's length and the CRC-32 of every
 // byte before the checksum, so that a cut or damaged file is told from a whole one.
 inline constexpr uint32_t kEndTag = tag("LEND");
 inline constexpr size_t kEndBytes = 12;
 inline constexpr uint64_t kMaxFileBytes = 268435456; // 256 MiB
 
-// The version step of a magic, 0 for T2L6 up to 55 for T2MP; -1 for any other value.
+// The version step of a magic, 0 for T2L6 up to 56 for T2MQ; -1 for any other value.
 int stepIndex(uint32_t magic);
 // The numeric item id of an older step as today's id (0xFFFF stays).
 uint16_t renumberItem(uint32_t magic, uint16_t id);

@@ -31,6 +31,10 @@ constexpr uint32_t kFlowCap = 262144;
 constexpr size_t kFlowRecordBytes = 20;
 // From T2MP: the id of the saved dungeon run, which its fluid records name.
 constexpr uint32_t kDrun = tag("DRUN");
+// From T2MQ: the Inferno's return warp, the Scatling arrival and the level's flags.
+constexpr uint32_t kMrks = tag("MRKS");
+constexpr size_t kMrksBytes = 15;
+constexpr int kBusAchievementBit = 30;
 
 constexpr uint8_t kXp26Version = 6;
 constexpr uint32_t kEscrowCap = 1000000;
@@ -539,6 +543,14 @@ void writeSections(ByteWriter& w, const LevelData& d)
 
     w.u32(kDrun);
     w.u32(d.dungeonRunId);
+
+    w.u32(kMrks);
+    w.u8(d.infernoWarpValid ? 1 : 0);
+    w.i32(d.infernoWarp.x);
+    w.i32(d.infernoWarp.y);
+    w.i32(d.infernoWarp.z);
+    w.u8(d.scatlingArrived ? 1 : 0);
+    w.u8(d.levelFlags);
 }
 
 bool readSections(Reader& in, LevelData& d)
@@ -571,6 +583,21 @@ bool readSections(Reader& in, LevelData& d)
         if (in.left() < 4)
             return false;
         d.dungeonRunId = in.r.u32();
+    }
+    d.infernoWarpValid = false;
+    d.infernoWarp = glm::ivec3(0);
+    d.scatlingArrived = false;
+    // Before T2MQ the bus's achievement bit was the level's mark that it was placed.
+    d.levelFlags = (d.achievements >> kBusAchievementBit) & 1u ? kLevelArkBusPlaced : 0;
+    if (in.from("T2MQ") && in.probe(kMrks)) {
+        if (in.left() < kMrksBytes)
+            return false;
+        d.infernoWarpValid = in.r.u8() != 0;
+        d.infernoWarp.x = in.r.i32();
+        d.infernoWarp.y = in.r.i32();
+        d.infernoWarp.z = in.r.i32();
+        d.scatlingArrived = in.r.u8() != 0;
+        d.levelFlags = in.r.u8();
     }
     return true;
 }

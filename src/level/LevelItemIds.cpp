@@ -132,7 +132,7 @@ int stepIndex(uint32_t magic)
     } else if (c3 == 'M') {
         if (c4 >= '0' && c4 <= '9')
             return 30 + (c4 - '0');
-        if (c4 >= 'A' && c4 <= 'P')
+        if (c4 >= 'A' && c4 <= 'Q')
             return 40 + (c4 - 'A');
     }
     return -1;

@@ -256,7 +256,7 @@ bool finishFollowingHost(DimensionTravelRefs& r, const Snapshot& snap, DimId tar
     fallStartsHere(r);
     p.syncCamera();
     if (is(target, DimId::Inferno))
-        r.travel.infernoWarpValid = false;
+        r.level.infernoWarpValid = false;
     achievementFor(r, target);
     if (is(target, DimId::Jade) && !is(snap.from, DimId::Jade) && !is(snap.from, DimId::Dungeon))
         setJadeSpawn(r.level, p.pos);
@@ -335,8 +335,8 @@ const char* buildReturnGateway(DimensionTravelRefs& r, Dimension& d, DimId targe
         Lighting::computeRegion(d.world, ChunkPos{c.x >> 4, c.z >> 4}, 1);
         if (!w.success)
             return "no protected reachable return-warp site was available";
-        r.travel.infernoWarpValid = true;
-        r.travel.infernoWarp = w.entry;
+        r.level.infernoWarpValid = true;
+        r.level.infernoWarp = w.entry;
         if (!r.travel.firstInfernoArrivalSet) {
             r.travel.firstInfernoArrivalSet = true;
             r.travel.firstInfernoArrival = c;
@@ -420,7 +420,7 @@ bool land(DimensionTravelRefs& r, const Snapshot& snap, Dimension* fromDim, DimI
     if (is(target, DimId::Poop)) {
         if (r.ensureScatlingDock)
             r.ensureScatlingDock();
-        if (!r.travel.scatlingArrived)
+        if (!r.level.scatlingArrived)
             scatlingArrival(r);
     }
     if (is(target, DimId::NoahsArk))

@@ -35,9 +35,9 @@ int32_t findArkBoss(const std::vector<Entity>& entities)
     return zorvek;
 }
 
-bool levelRewardBit(uint64_t achievements)
+bool levelRewardBit(uint8_t levelFlags)
 {
-    return (achievements >> kBusAchievement) & 1u;
+    return (levelFlags & kLevelArkBusPlaced) != 0;
 }
 
 glm::vec3 arkBusSpot(const glm::ivec3& site, int terrainHeight)
@@ -92,7 +92,7 @@ void arkReward(WorldRefs& files, bool joined, const std::function<Dimension*()>&
                const std::function<void()>& save)
 {
     ArkProgression::State& p = files.level.progression;
-    const bool busGiven = levelRewardBit(files.level.achievements);
+    const bool busGiven = levelRewardBit(files.level.levelFlags);
     if (joined || !ArkProgression::rewardDue(p, busGiven))
         return;
     const ArkProgression::State rewarded = ArkProgression::withReward(p);
@@ -109,7 +109,7 @@ void arkReward(WorldRefs& files, bool joined, const std::function<Dimension*()>&
         }
         unlockAchievement(kBusAchievement);
         // The level's bit goes with the bus, so the bus is never placed twice.
-        files.level.achievements |= uint64_t{1} << kBusAchievement;
+        files.level.levelFlags |= kLevelArkBusPlaced;
     }
     if (save)
         save();

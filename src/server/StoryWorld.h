@@ -44,10 +44,11 @@ struct StoryWorldState {
 // The first living Zuvovoz, else the last living Zorvek; -1 when neither.
 int32_t findArkBoss(const std::vector<Entity>& entities);
 
-// The achievement of the bus; its bit in the level's first achievement word is
-// the level's mark that the Ark's bus reward was placed.
+// The achievement of the bus.
 inline constexpr int kBusAchievement = 30;
-bool levelRewardBit(uint64_t achievements);
+// The level's mark that the Ark's bus reward was placed: its own bit of the
+// level's flags, apart from the achievement a player may hold from elsewhere.
+bool levelRewardBit(uint8_t levelFlags);
 // Where the bus waits after the Ark: beside the gate at site, on the terrain.
 glm::vec3 arkBusSpot(const glm::ivec3& site, int terrainHeight);
 

@@ -56,16 +56,9 @@ struct TravelState {
     FractalReturn fractalReturn;
     // Set once the saved offerings of the six-shard gate are available.
     bool arkOfferingsReady = false;
-    // The return warp the Inferno built beside the first safe landing. Kept for
-    // the session until the level file keeps it.
-    bool infernoWarpValid = false;
-    glm::ivec3 infernoWarp{0};
     bool firstInfernoArrivalSet = false;
     glm::ivec3 firstInfernoArrival{0};
     double scatlingBannerUntil = 0.0;
-    // The Scatling arrival lines were shown. Held for the session until the
-    // level file keeps the arrival flag.
-    bool scatlingArrived = false;
     // The travel screen: the last network service and the preview capture.
     double lastNetService = -1.0;
     bool previewWritten = false;

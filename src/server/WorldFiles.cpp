@@ -326,19 +326,16 @@ void dropNetworkTables(WorldRefs& w)
     }
 }
 
-// The way back out of the fractal dimension and the Inferno's and Scatling's
-// arrivals belong to the world they were made in.
+// The way back out of the fractal dimension, the first Inferno arrival and the
+// Scatling banner belong to the world they were made in.
 void resetTravelMemory(WorldRefs& w)
 {
     if (!w.travel)
         return;
     TravelState& t = *w.travel;
     t.fractalReturn = FractalReturn{};
-    t.infernoWarpValid = false;
-    t.infernoWarp = glm::ivec3(0);
     t.firstInfernoArrivalSet = false;
     t.firstInfernoArrival = glm::ivec3(0);
-    t.scatlingArrived = false;
     t.scatlingBannerUntil = 0.0;
     // A fresh world has no saved offerings to wait for; a load that cannot read
     // them pauses the gate again.

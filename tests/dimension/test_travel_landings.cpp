@@ -241,7 +241,7 @@ struct Rig {
         out += "  status req " + std::to_string(s.requested) + " screen " + std::to_string(s.screenVisible) +
                " start " + f3(s.startTime) + " progress " + f3(s.progress) + " label " + s.label + " travelling " +
                std::to_string(s.travelling) + "\n";
-        out += "  travel warp " + std::to_string(travel.infernoWarpValid) + " " + i3(travel.infernoWarp) + " first " +
+        out += "  travel warp " + std::to_string(l.infernoWarpValid) + " " + i3(l.infernoWarp) + " first " +
                std::to_string(travel.firstInfernoArrivalSet) + " " + i3(travel.firstInfernoArrival) + " fractal " +
                std::to_string(fr.valid) + " " + std::to_string(fr.dim) + " " + v3(fr.pos) + " " +
                std::to_string(fr.flying) + " " + f3(fr.yaw) + "," + f3(fr.pitch) + " banner " +

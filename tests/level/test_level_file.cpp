@@ -597,6 +597,13 @@ PortalOpening wallOpening(int dim)
 std::vector<uint8_t> asStep(std::vector<uint8_t> bytes, char letter, bool arsenal, bool endMarker)
 {
     bytes[0] = static_cast<uint8_t>(letter);
+    if (letter < 'Q') {
+        // Before T2MQ no section held the world's marks.
+        const std::vector<uint8_t> marks = {'S', 'K', 'R', 'M'};
+        const auto at = bytes.end() - static_cast<std::ptrdiff_t>(levelfile::kEndBytes + 19);
+        EXPECT_TRUE(std::equal(marks.begin(), marks.end(), at));
+        bytes.erase(at, at + 19);
+    }
     if (letter < 'P') {
         // Before T2MP no section named the saved run's id.
         const std::vector<uint8_t> run = {'N', 'U', 'R', 'D'};
@@ -790,7 +797,8 @@ TEST(LevelFile, EveryStepAnEarlierBuildWroteOpens)
         {"T2MN with an open opening", asStep(gunBytes, 'N', true, true), gun},
         {"T2MN with every opening closed", asStep(plainBytes, 'N', true, true), plain},
         {"T2MO", asStep(plainBytes, 'O', true, true), plain},
-        {"T2MP", plainBytes, plain},
+        {"T2MP", asStep(plainBytes, 'P', true, true), plain},
+        {"T2MQ", plainBytes, plain},
     };
     for (const Case& c : cases) {
         writeBytes(path, c.bytes);
@@ -802,6 +810,55 @@ TEST(LevelFile, EveryStepAnEarlierBuildWroteOpens)
         EXPECT_TRUE(e.portals == c.expected.portals) << c.step;
         EXPECT_TRUE(e.inv == c.expected.inv) << c.step;
         EXPECT_FALSE(fs::exists(dir / "level.dat.damaged")) << c.step;
+    }
+    fs::remove_all(dir);
+}
+
+// The Inferno's return warp, the Scatling arrival and the level's flags come
+// back as saved; a file of the step before them opens with their defaults, even
+// over a record that held them, and its bus mark is the achievement's bit.
+TEST(LevelFile, TheWorldsMarksComeBackAndTheStepBeforeThemTakesDefaults)
+{
+    const fs::path dir = testsupport::freshTempDir("tevak2_level_marks");
+    const fs::path path = dir / "level.dat";
+    constexpr uint64_t kBusAchievement = uint64_t{1} << 30;
+    struct Case {
+        const char* what;
+        uint64_t achievements;
+        uint8_t flags;
+        uint8_t flagsFromOlderStep;
+    };
+    const Case cases[] = {
+        {"bus placed, achievement not held", 0, kLevelArkBusPlaced, 0},
+        {"achievement held, no bus placed", kBusAchievement, 0, kLevelArkBusPlaced},
+        {"every flag", kBusAchievement, 0xFF, kLevelArkBusPlaced},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        LevelData d = filledRecord();
+        d.flowingCells.clear();
+        d.achievements = c.achievements;
+        d.infernoWarpValid = true;
+        d.infernoWarp = {-4000123, 31, 77};
+        d.scatlingArrived = true;
+        d.levelFlags = c.flags;
+        ASSERT_TRUE(saveLevel(path.string(), d));
+        const std::vector<uint8_t> current = readBytes(path);
+        LevelData back;
+        ASSERT_TRUE(loadLevel(path.string(), back));
+        back.valid = false;
+        EXPECT_TRUE(back == d);
+
+        writeBytes(path, asStep(current, 'P', true, true));
+        LevelData older = d; // what a running world held before it opened the file
+        older.levelFlags = static_cast<uint8_t>(~c.flagsFromOlderStep);
+        std::string why;
+        ASSERT_TRUE(loadLevel(path.string(), older, why)) << why;
+        EXPECT_FALSE(older.infernoWarpValid);
+        EXPECT_EQ(older.infernoWarp, glm::ivec3(0));
+        EXPECT_FALSE(older.scatlingArrived);
+        EXPECT_EQ(older.levelFlags, c.flagsFromOlderStep);
+        EXPECT_EQ(older.achievements, c.achievements);
     }
     fs::remove_all(dir);
 }
@@ -834,7 +891,7 @@ TEST(LevelFile, NoFlippedBitReadsAsAnotherStep)
     EXPECT_EQ(read, 0) << "first at byte " << (readAt.empty() ? 0 : readAt[0]);
     // A flipped version byte on disk is kept aside and the next save does not lose it.
     std::vector<uint8_t> older = whole;
-    older[1] ^= 0x01; // T2MP -> T2LP
+    older[1] ^= 0x01; // T2MQ -> T2LQ
     writeBytes(path, older);
     LevelData e;
     std::string why;

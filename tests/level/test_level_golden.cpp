@@ -77,7 +77,7 @@ uint16_t itemId(const char* item) { return ItemRegistry::fromResourceId(item); }
 // The header and the first half of the body; every value differs from its default.
 void headerAndFirstHalf(Golden& g, LevelData& d)
 {
-    g.tag("T2MP");
+    g.tag("T2MQ");
     g.u32(d.seed = 424242);
     g.u32(d.worldGenVersion = 24);
     g.u32(d.worldGenMode = 11);
@@ -444,6 +444,13 @@ void sections(Golden& g, LevelData& d, bool current)
     if (current) {
         g.tag("DRUN");
         g.u32(d.dungeonRunId = 5);
+        g.tag("MRKS");
+        g.u8(d.infernoWarpValid = true);
+        d.infernoWarp = {-81, 33, 1207};
+        for (int v : {d.infernoWarp.x, d.infernoWarp.y, d.infernoWarp.z})
+            g.u32(static_cast<uint32_t>(v));
+        g.u8(d.scatlingArrived = true);
+        g.u8(d.levelFlags = 0xC1);
     }
 }
 
@@ -460,7 +467,7 @@ struct Image {
     LevelData record;
 };
 
-// T2MP as written today; T2ML as the build before the end marker wrote it,
+// T2MQ as written today; T2ML as the build before the end marker wrote it,
 // its "PORT" holding the two directions only.
 Image goldenWorld(bool current)
 {
@@ -501,7 +508,7 @@ TEST(LevelGolden, TheReaderGivesBackTheImagesValuesAndTheWriterTheImage)
     const fs::path dir = testsupport::freshTempDir("tevak2_level_golden");
     const fs::path path = dir / "level.dat";
     for (const bool current : {true, false}) {
-        SCOPED_TRACE(current ? "T2MP" : "T2ML");
+        SCOPED_TRACE(current ? "T2MQ" : "T2ML");
         const Image golden = goldenWorld(current);
         for (const ItemStack& s : golden.record.inv)
             EXPECT_TRUE(s.count == 0 || s.id != ITEM_NONE) << "an item name the table lacks";

@@ -133,8 +133,8 @@ TEST(DimensionTravel, InfernoAndBackLandsSafelyWithAWarpAndTheCompanions)
     EXPECT_TRUE(r.level.infernoReturnValid);
     EXPECT_DOUBLE_EQ(r.level.infernoReturnX, home.x);
     EXPECT_DOUBLE_EQ(r.level.infernoReturnY, home.y);
-    ASSERT_TRUE(r.travel.infernoWarpValid);
-    EXPECT_EQ(inferno.world.getBlock(r.travel.infernoWarp.x, r.travel.infernoWarp.y, r.travel.infernoWarp.z),
+    ASSERT_TRUE(r.level.infernoWarpValid);
+    EXPECT_EQ(inferno.world.getBlock(r.level.infernoWarp.x, r.level.infernoWarp.y, r.level.infernoWarp.z),
               BlockId::InfernoPortal);
     EXPECT_EQ(r.lastLine(), "[INFERNO] A return warp has formed beside your safe landing point.");
     EXPECT_EQ(r.achievements, std::vector<int>{14});
@@ -291,7 +291,7 @@ TEST(DimensionTravel, FailedLandingRollsEverythingBack)
     EXPECT_FALSE(travelToDimension(r.refs, DimId::Inferno, glm::vec3(home.x * 0.125f, 80.0f, home.z * 0.125f), false,
                                    JadeTravel::Cause::Ordinary, false));
     EXPECT_EQ(r.lastLine(), "[PORTAL] Travel aborted: no protected two-block landing space was found");
-    EXPECT_FALSE(r.travel.infernoWarpValid);
+    EXPECT_FALSE(r.level.infernoWarpValid);
 
     EXPECT_EQ(r.active, DimId::Overworld);
     EXPECT_EQ(r.player.pos, home);
@@ -489,7 +489,7 @@ TEST(DimensionTravel, ScatlingArrivalStampsTheDockAndGreetsOnce)
         return l.text == "[SCATLING] You washed up on the arrival dock. Three steps clean this sea:";
     });
     EXPECT_EQ(greeted, 1);
-    r.travel.scatlingArrived = true;
+    r.level.scatlingArrived = true;
     r.events.pending.clear();
     r.active = DimId::Overworld;
     r.table.activeDim = DimId::Overworld;

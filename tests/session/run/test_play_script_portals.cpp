@@ -179,16 +179,16 @@ void portalStep(Session& s, PortalRun& r, int f)
     case PortalPhase::Inferno:
         if (t == 90) {
             r.infernoGround = standsOnGround(s, r.infernoCell);
-            r.warpBuilt = s.world.travel.infernoWarpValid &&
-                          portalBlockAt(s, s.world.travel.infernoWarp) == BlockId::InfernoPortal;
+            r.warpBuilt = s.world.level.infernoWarpValid &&
+                          portalBlockAt(s, s.world.level.infernoWarp) == BlockId::InfernoPortal;
             portalShot(s, "play_portal_inferno.png");
         }
         // The arrival grace of three seconds runs out before the warp is walked into.
         if (t == 200) {
             glm::ivec3 dir;
-            r.warpStand = warpApproach(s, s.world.travel.infernoWarp, dir);
+            r.warpStand = warpApproach(s, s.world.level.infernoWarp, dir);
             standFacing(s.world.player, glm::vec3(r.warpStand) + glm::vec3(0.5f, 0.0f, 0.5f),
-                        glm::vec3(s.world.travel.infernoWarp + dir * 3) + glm::vec3(0.5f, 1.6f, 0.5f));
+                        glm::vec3(s.world.level.infernoWarp + dir * 3) + glm::vec3(0.5f, 1.6f, 0.5f));
             portalShot(s, "play_portal_warp.png");
             nextPhase(r, PortalPhase::WalkBack, f);
         }

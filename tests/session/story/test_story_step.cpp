@@ -1,4 +1,5 @@
 #include "support/EntityTestWorld.h"
+#include "support/WorldBundle.h"
 #include "block/ItemIds.h"
 #include "game/sidemodes/DodivuvStory.h"
 #include "net/Client.h"
@@ -172,17 +173,63 @@ TEST(StoryStep, TimersFallToZeroAndDebugModeCycles)
     EXPECT_EQ(nextDebugMode(2), 0);
 }
 
-// The level's mark of the Ark's bus is its bit of achievement 30; the bus waits
-// 10.5 east and 3.5 south of the gate, one above the terrain.
+// The level's mark of the Ark's bus is its own bit of the level's flags; the
+// bus waits 10.5 east and 3.5 south of the gate, one above the terrain.
 TEST(StoryStep, ArkRewardBitAndBusSpot)
 {
     EXPECT_FALSE(levelRewardBit(0));
-    EXPECT_TRUE(levelRewardBit(uint64_t{1} << 30));
-    EXPECT_FALSE(levelRewardBit(~(uint64_t{1} << 30))) << "no other achievement stands in for it";
+    EXPECT_TRUE(levelRewardBit(kLevelArkBusPlaced));
+    EXPECT_EQ(kLevelArkBusPlaced, 1u << 6);
+    EXPECT_FALSE(levelRewardBit(static_cast<uint8_t>(~kLevelArkBusPlaced))) << "no other flag stands in for it";
     const glm::vec3 spot = arkBusSpot({-40, 70, 12}, 66);
     EXPECT_FLOAT_EQ(spot.x, -29.5f);
     EXPECT_FLOAT_EQ(spot.y, 67.0f);
     EXPECT_FLOAT_EQ(spot.z, 15.5f);
+}
+
+// A won fight's bus goes beside the gate once, by the level's mark alone: an
+// achievement the player holds from elsewhere places no bus, and a level whose
+// bus stands gets no second one when only the progression's mark was lost.
+TEST(StoryStep, TheArkBusIsPlacedOnceByTheLevelsOwnMark)
+{
+    struct Case {
+        const char* what;
+        uint64_t achievements;
+        uint8_t flags;
+        bool busAwarded;
+        bool placed, saved;
+    };
+    const uint64_t held = uint64_t{1} << kBusAchievement;
+    const Case cases[] = {
+        {"a fresh win", 0, 0, false, true, true},
+        {"the achievement held from elsewhere", held, 0, false, true, true},
+        {"the progression's mark kept alone", held, 0, true, true, true},
+        {"the bus standing, the progression's mark lost", 0, kLevelArkBusPlaced, false, false, true},
+        {"both marks", held, kLevelArkBusPlaced, true, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        testsupport::WorldBundle w(7, true);
+        ArkProgression::State& p = w.level.progression;
+        p.world = 99;
+        p.deposited = 63;
+        p.encounter = static_cast<uint8_t>(ArkProgression::Encounter::Complete);
+        p.busAwarded = c.busAwarded;
+        w.level.achievements = c.achievements;
+        w.level.levelFlags = c.flags;
+        int placed = 0, saved = 0;
+        arkReward(
+            w.refs, false,
+            [&]() -> Dimension* {
+                ++placed;
+                return nullptr;
+            },
+            [&] { ++saved; });
+        EXPECT_EQ(placed, c.placed ? 1 : 0);
+        EXPECT_EQ(saved, c.saved ? 1 : 0);
+        EXPECT_TRUE(p.busAwarded);
+        EXPECT_TRUE(levelRewardBit(w.level.levelFlags));
+    }
 }
 
 // The ruin queue drains from its end while chunks are ready: ruin blocks go,

@@ -312,8 +312,6 @@ TEST(WorldFiles, ResetAndOpenForgetTheOldWorldsTables)
     PouchState pouch;
     const auto fill = [&] {
         travel.fractalReturn.valid = true;
-        travel.infernoWarpValid = true;
-        travel.scatlingArrived = true;
         hostWorld.travel.pending[3] = net::InWorldTravel{};
         hostWorld.travel.pocketReturns[3] = JorvReturn{};
         hostWorld.travel.pocketStash[3] = nullptr;
@@ -345,8 +343,6 @@ TEST(WorldFiles, ResetAndOpenForgetTheOldWorldsTables)
     fill();
     resetGameSession(g.refs, 99, dir.string());
     EXPECT_FALSE(travel.fractalReturn.valid);
-    EXPECT_FALSE(travel.infernoWarpValid);
-    EXPECT_FALSE(travel.scatlingArrived);
     EXPECT_TRUE(hostWorld.travel.pending.empty() && hostWorld.travel.pocketReturns.empty() &&
                 hostWorld.travel.pocketStash.empty());
     EXPECT_TRUE(host.client.book.receivedChunks.empty() && host.client.book.chunkRequestTimes.empty());
