@@ -589,8 +589,11 @@ bool stageProgressionCapture(Session& s)
     onGateSiteArrival(s.world, d.id, true, s.frame.client != nullptr);
     warmUpChunksAt(s, sp);
     s.world.player.camera.lookAt(forge ? sp + glm::vec3(0.0f, 2.0f, -3.0f) : sp + glm::vec3(0.0f, 3.0f, 0.0f));
-    if (name == "progression_compass")
+    if (name == "progression_compass") {
         s.world.inventory.slot(s.world.inventory.selected) = ItemStack(static_cast<ItemId>(561), 1);
+        // The compass in hand tracks the gate the capture looks at.
+        s.world.level.guidance.target = ArkProgression::Target::Gate;
+    }
     return true;
 }
 

@@ -415,6 +415,8 @@ TEST(StagedSets, EveryStartupCheckStagesItsSceneRecord)
             text += "gate " + std::to_string(st.gateway.valid) + " " + std::to_string(st.gateway.pos.x) + "," +
                     std::to_string(st.gateway.pos.y) + "," + std::to_string(st.gateway.pos.z) + " forge " +
                     std::to_string(st.forge.valid) + " deposited " + std::to_string(st.deposited) + "\n";
+        if (s->world.level.guidance.target != ArkProgression::Target::None)
+            text += "tracking " + std::to_string(static_cast<int>(s->world.level.guidance.target)) + "\n";
         text += "selected " + std::to_string(s->world.inventory.selected) + "\n";
         for (int i = 0; i < 9; ++i)
             if (!s->world.inventory.slot(i).empty())
