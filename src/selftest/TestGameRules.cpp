@@ -130,12 +130,12 @@ void checkFrozenClock(const GameRules& rules)
 }
 
 // A file as written before the rules existed: the rule section (10 bytes),
-// the attribute section (61 bytes) and the dungeon run's section (8 bytes) a
-// fresh record ends with are taken out, and the end marker is written again
-// for the shorter file.
+// the attribute section (61 bytes), the dungeon run's section (8 bytes) and
+// the world's marks (19 bytes) a fresh record ends with are taken out, and the
+// end marker is written again for the shorter file.
 void cutRulesAndAttributes(const std::string& path)
 {
-    constexpr size_t kRuleAndAttributeBytes = 79;
+    constexpr size_t kRuleAndAttributeBytes = 98;
     std::vector<uint8_t> bytes;
     if (FILE* f = std::fopen(path.c_str(), "rb")) {
         uint8_t buf[4096];
