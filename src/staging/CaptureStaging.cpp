@@ -971,13 +971,23 @@ bool stageCaptureScene(Session& s)
     const Args& a = s.world.args;
     if (a.screenshot.empty())
         return false;
+    // The Jade or Weed entry comes first: the tutorial and stream-test poses
+    // then stand in the dimension it entered.
+    const bool special = specialStagedEntry(s);
     if (a.tutorial) {
         stageTutorial(s);
         return true;
     }
+    if (a.streamTest) {
+        Player& p = s.world.player;
+        const int h = currentDimension(s.world)->generator().terrainHeightAt(0, 0);
+        p.pos = glm::vec3(0.5f, static_cast<float>(h + 24), 0.5f);
+        p.flying = true;
+        p.syncCamera();
+        return true;
+    }
     if (a.dim.empty() && a.structure.empty())
         return false;
-    const bool special = specialStagedEntry(s);
     const bool implied = isSecondSite(a.structure) || isHairdryerSite(a.structure) || isLavenderSite(a.structure);
     if ((!a.dim.empty() && !special) || implied) {
         stageDimensionPath(s, stagedDimensionFor(a.dim, a.structure), implied);
@@ -1056,17 +1066,9 @@ std::optional<int> stageCapture(Session& s)
 {
     if (s.world.args.structure == "whitespace-dissolved")
         s.frame.whitespaceDissolve = 0.72f;
-    Dimension* d = currentDimension(s.world);
-    const WorldGen& gen = d->generator();
-    if (!s.world.args.tutorial && s.world.args.streamTest) {
-        s.world.player.pos = glm::vec3(0.5f, static_cast<float>(gen.terrainHeightAt(0, 0) + 24), 0.5f);
-        s.world.player.flying = true;
-        s.world.player.syncCamera();
-        return std::nullopt;
-    }
     if (stageCaptureScene(s))
         return std::nullopt;
-    d = currentDimension(s.world); // a special entry may have made another dimension active
+    Dimension* d = currentDimension(s.world); // a special entry may have made another dimension active
     if (const int status = stageWildlifeCapture(s); status >= 0)
         return status > 0 ? std::optional<int>(status) : std::nullopt;
     int sx = 0, sy = 0, sz = 0;

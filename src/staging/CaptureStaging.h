@@ -16,8 +16,9 @@ struct Session;
 // the exit status of a staging error.
 std::optional<int> stageCapture(Session& s);
 
-// Stages the scene the capture options name. False when they name none (no
-// "--tutorial", "--dim" or "--struct"), so the caller poses its default stage.
+// Stages the scene the capture options name, after the Jade or Weed entry they
+// ask for. False when they name none (no "--tutorial", "--streamtest", "--dim"
+// or "--struct"), so the caller poses its default stage.
 bool stageCaptureScene(Session& s);
 
 // "--travel-preview": on the first pass, the trip to the Zodazed, turned round

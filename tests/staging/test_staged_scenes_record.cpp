@@ -314,6 +314,47 @@ TEST(StagedSets, EveryCaptureSceneFramesItsOwnViewRecord)
     testsupport::expectMatchesRecord("staged_capture_scenes", text);
 }
 
+// The Jade and Weed entries come before the tutorial and stream-test poses, so
+// those poses stand in the dimension entered.
+TEST(StagedSets, SpecialEntriesComeBeforeTheTutorialAndStreamTestPoses)
+{
+    const struct {
+        const char* dim;
+        const char* structure;
+        bool tutorial, streamTest;
+        DimId entered;
+    } cases[] = {
+        {"jade", "", true, false, DimId::Jade},
+        {"jade", "multiblock_guide", false, true, DimId::Jade},
+        {"weed", "oriel", true, false, DimId::Weed},
+        {"weed", "oriel", false, true, DimId::Weed},
+        {"", "", false, true, DimId::Overworld},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.dim) + "/" + c.structure + (c.tutorial ? " tutorial" : " stream test"));
+        Args args;
+        args.screenshot = "capture.png";
+        args.dim = c.dim;
+        args.structure = c.structure;
+        args.jadetech = c.structure[0] == '\0';
+        args.tutorial = c.tutorial;
+        args.streamTest = c.streamTest;
+        std::unique_ptr<Session> s = sceneSession(args);
+        testing::internal::CaptureStderr();
+        EXPECT_TRUE(stageCaptureScene(*s));
+        testing::internal::GetCapturedStderr();
+        EXPECT_EQ(s->world.activeDim, c.entered);
+        const Player& p = s->world.player;
+        EXPECT_TRUE(p.flying);
+        if (c.tutorial) {
+            EXPECT_EQ(p.pos, glm::vec3(88.0f, 96.0f, 145.0f));
+        } else {
+            const int h = currentDimension(s->world)->generator().terrainHeightAt(0, 0);
+            EXPECT_EQ(p.pos, glm::vec3(0.5f, h + 24.0f, 0.5f));
+        }
+    }
+}
+
 // A change detector: the record holds the whole output, no rule states each line.
 TEST(StagedSets, EveryStartupCheckStagesItsSceneRecord)
 {
