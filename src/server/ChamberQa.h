@@ -23,8 +23,9 @@ struct ChamberQaStaging {
     bool timerStart = false; // start the timed doors at 60 % once
 };
 
-// Sets the staging values a staging name asks for ("chamberNN_route",
-// "_routeB", "_shoot", "_timer" and "chamber19_route"); false for any other name.
+// Sets the staging values a staging name asks for ("chamber" with a chamber
+// number, clamped to the chambers there are, and an ending "_route", "_routeB",
+// "_shoot" or "_timer"; or "chamber19_route"); false for any other name.
 bool stageChamberQa(ChamberQaStaging& qa, const std::string& name);
 
 // The staged walk of chamber 2: the forward key is held down until the chamber

@@ -17,7 +17,7 @@
 #include "world/crucible/CrucibleChambers.h"
 
 #include <algorithm>
-#include <cctype>
+#include <cstdlib>
 #include <string>
 
 namespace tevak2 {
@@ -239,24 +239,24 @@ void qaAdhesionWalk(ActiveWorldRefs& r, double now)
 
 bool stageChamberQa(ChamberQaStaging& qa, const std::string& name)
 {
-    if (name.size() < 9 || name.compare(0, 7, "chamber") != 0 || !std::isdigit(static_cast<unsigned char>(name[7])) ||
-        !std::isdigit(static_cast<unsigned char>(name[8])))
+    if (name.rfind("chamber", 0) != 0)
         return false;
-    const int chamber = (name[7] - '0') * 10 + (name[8] - '0');
-    const std::string suffix = name.substr(9);
-    if (chamber >= crucible::kChambers)
-        return false;
+    const int chamber = std::clamp(std::atoi(name.c_str() + 7), 0, crucible::kChambers - 1);
+    // An ending counts only when the name is longer than it.
+    auto endsWith = [&name](const std::string& ending) {
+        return name.size() > ending.size() && name.compare(name.size() - ending.size(), ending.size(), ending) == 0;
+    };
     if (name == "chamber19_route") {
         qa.adhesionPhase = 0;
         return true;
     }
-    if (suffix == "_route" || suffix == "_routeB" || suffix == "_shoot") {
+    if (endsWith("_route") || endsWith("_routeB") || endsWith("_shoot")) {
         qa.routeChamber = chamber;
-        qa.variantB = suffix == "_routeB";
-        qa.shoot = suffix == "_shoot";
+        qa.variantB = endsWith("_routeB");
+        qa.shoot = endsWith("_shoot");
         return true;
     }
-    if (suffix == "_timer") {
+    if (endsWith("_timer")) {
         qa.timerStart = true;
         return true;
     }

@@ -370,8 +370,12 @@ TEST(ChamberDevices, StagingNamesSetTheirChecks)
     } cases[] = {
         {"chamber14_route", true, 14, false, false, false, -1}, {"chamber23_routeB", true, 23, true, false, false, -1},
         {"chamber14_shoot", true, 14, false, true, false, -1},  {"chamber02_timer", true, -1, false, false, true, -1},
-        {"chamber19_route", true, -1, false, false, false, 0},  {"chamber24_route", false, -1, false, false, false, -1},
-        {"chamber1_route", false, -1, false, false, false, -1}, {"chamber05_walk", false, -1, false, false, false, -1},
+        {"chamber19_route", true, -1, false, false, false, 0},  {"chamber24_route", true, 23, false, false, false, -1},
+        {"chamber1_route", true, 1, false, false, false, -1},   {"chamber05_walk", false, -1, false, false, false, -1},
+        {"chamber-3_shoot", true, 0, false, true, false, -1},   {"chamber_routeB", true, 0, true, false, false, -1},
+        {"chamber7_timer", true, -1, false, false, true, -1},   {"chamber019_route", true, 19, false, false, false, -1},
+        {"chamber4x_route", true, 4, false, false, false, -1},  {"_route", false, -1, false, false, false, -1},
+        {"chamber12", false, -1, false, false, false, -1},
     };
     for (const auto& c : cases) {
         ChamberQaStaging qa;
