@@ -121,6 +121,13 @@ glm::mat4 worldPassSkyView(const WorldPassContext& ctx, const WorldPassFrame& f,
     in.thirdPerson = cam.thirdPerson;
     in.chaseValid = f.orbit && cam.orbitInitialised;
     in.chaseEye = cam.orbitPos;
+    // A ragdoll's head camera is the player's override camera: while the world
+    // is seen through it, so is the sky.
+    const Player& p = *ctx.player;
+    in.overrideView = f.ragdollCamera;
+    in.overrideEye = p.ragdollEye;
+    in.overrideForward = p.ragdollFront;
+    in.overrideUp = p.ragdollUp;
     // The rig the world is framed with turns the sky too; a capture wins over a
     // cutscene, a cutscene over the car, as they do for the world.
     const auto rig = [&in](const glm::vec3& from, const glm::vec3& to) {
@@ -134,7 +141,7 @@ glm::mat4 worldPassSkyView(const WorldPassContext& ctx, const WorldPassFrame& f,
         rig(cam.cutsceneEye, cam.cutsceneTarget);
     else if (f.carCamera)
         rig(cam.carEye, cam.carTarget);
-    return selectViewCamera(in, ctx.player->camera, ctx.player->mode, eye);
+    return selectViewCamera(in, p.camera, p.mode, eye);
 }
 
 void chooseWorldPassCamera(WorldPassContext& ctx, WorldPassFrame& f)

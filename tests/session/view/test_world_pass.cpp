@@ -375,6 +375,33 @@ TEST(WorldPass, TheSkyIsSeenFromTheChaseCamera)
     EXPECT_NEAR(rig.device.encoder.floats.at("uCamY"), rig.player.camera.pos.y, 1e-3f) << "first person";
 }
 
+// While the world is seen from a ragdoll's head, the sky is seen from there
+// too; otherwise the sky keeps the player's own camera.
+TEST(WorldPass, TheSkyTurnsWithTheRagdollCamera)
+{
+    PassRig rig;
+    rig.ctx.camera.inGame = true;
+    rig.player.camera.pos = {3.0f, 71.0f, -2.0f};
+    rig.player.camera.yaw = 40.0f;
+    rig.player.ragdollEye = {3.2f, 70.4f, -1.7f};
+    rig.player.ragdollFront = glm::normalize(glm::vec3(0.3f, -0.8f, 0.5f));
+    rig.player.ragdollUp = glm::normalize(glm::vec3(1.0f, 0.2f, 0.0f));
+    for (const bool ragdoll : {false, true}) {
+        SCOPED_TRACE(ragdoll ? "ragdoll camera" : "first person");
+        WorldPassFrame f;
+        f.ragdollCamera = ragdoll;
+        glm::vec3 eye{0.0f};
+        const glm::mat4 view = worldPassSkyView(rig.ctx, f, eye);
+        const Player& p = rig.player;
+        const glm::mat4 want = ragdoll ? glm::lookAt(p.ragdollEye, p.ragdollEye + p.ragdollFront, p.ragdollUp)
+                                       : p.camera.view();
+        for (int c = 0; c < 4; ++c)
+            for (int r = 0; r < 4; ++r)
+                EXPECT_NEAR(view[c][r], want[c][r], 1e-4f) << c << "," << r;
+        EXPECT_LT(glm::length(eye - (ragdoll ? p.ragdollEye : p.camera.pos)), 1e-3f);
+    }
+}
+
 // The multiblock guide clears itself outside Jade, once the player is more than 24
 // blocks from its controller, and once the structure stands.
 TEST(WorldPass, JadePreviewClearsOutsideJadeFarAwayAndWhenComplete)
