@@ -192,6 +192,7 @@ public:
     std::vector<Entity>& mutableEntities() { return entities_; }
     // Entities made while the update walks the list; they join it at its end.
     const std::vector<Entity>& pending() const { return pending_; }
+    std::vector<Entity>& mutablePending() { return pending_; }
     size_t count() const { return entities_.size(); }
     const BloodPools& bloodPools() const { return bloodPools_; }
     BloodPools& mutableBloodPools() { return bloodPools_; }

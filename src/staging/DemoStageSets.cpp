@@ -178,8 +178,10 @@ void stageWildlifeSet(Session& s, int sx, int sy, int sz)
         return;
     }
     if (kind == "gunmodel") {
-        currentDimension(s.world)->entities->spawnDrop({sx + 0.5f, sy + 1.1f, sz + 0.5f}, 974, 1, glm::vec3(0.0f));
-        Entity& drop = currentDimension(s.world)->entities->mutableEntities().back();
+        // The drop waits in the pending list until the next update.
+        EntityManager& em = *currentDimension(s.world)->entities;
+        em.spawnDrop({sx + 0.5f, sy + 1.1f, sz + 0.5f}, 974, 1, glm::vec3(0.0f));
+        Entity& drop = em.mutablePending().back();
         drop.lifetime = 1000000.0f;
         setsPose(s, {sx + 0.5f, sy + 0.5f, sz - 2.3f}, {sx + 0.5f, sy + 1.45f, sz + 0.5f}, false);
         return;

@@ -20,6 +20,7 @@
 #include "server/DimensionTable.h"
 #include "server/WorldSession.h"
 #include "entity/Camera.h"
+#include "entity/EntityManager.h"
 #include "session/Session.h"
 
 #include <glm/geometric.hpp>
@@ -412,6 +413,41 @@ TEST(CaptureStaging, TheChiselSetHandsAChiselAndPlanksAndTheExplosivesSetLeavesT
         EXPECT_EQ(s.world.inventory.offhand(), c.offhand);
         const glm::vec3 pose = glm::vec3(sx, sy, sz) + c.pose;
         EXPECT_LT(glm::distance(s.world.player.pos, pose), 1e-4f);
+    }
+}
+
+// The gun model capture keeps one dropped dislocator lying in front of the
+// camera for the whole run: its long life is the drop's own, not another
+// entity's, even when the drop is the first entity of the world.
+TEST(CaptureStaging, TheGunModelDropLivesOnItsOwn)
+{
+    for (const bool crowded : {false, true}) {
+        SCOPED_TRACE(crowded ? "after a cow" : "alone");
+        Session s;
+        s.world.dimensions[0] =
+            std::make_unique<Dimension>(DimId::Overworld, 1234, "", false, GenMode::Superflat, SuperflatConfig{});
+        s.world.activeDim = DimId::Overworld;
+        s.world.args.screenshot = "capture.png";
+        s.world.args.wildlife = "gunmodel";
+        EntityManager& em = *s.world.dimensions[0]->entities;
+        if (crowded)
+            em.spawn(EntityType::Cow, {0.5f, 5.0f, 0.5f});
+        const int sx = 10, sy = 4, sz = -20;
+        ASSERT_TRUE(stageDemoSet(s, sx, sy, sz));
+        int drops = 0;
+        for (const std::vector<Entity>* list : {&em.entities(), &em.pending()})
+            for (const Entity& e : *list) {
+                if (e.type != EntityType::DroppedItem) {
+                    EXPECT_EQ(e.lifetime, 0.0f);
+                    continue;
+                }
+                ++drops;
+                EXPECT_EQ(e.item, ItemStack(items::CervicalDislocator, 1));
+                EXPECT_EQ(e.itemId, items::CervicalDislocator);
+                EXPECT_EQ(e.lifetime, 1000000.0f);
+                EXPECT_LT(glm::distance(e.pos, glm::vec3(sx + 0.5f, sy + 1.1f, sz + 0.5f)), 1e-4f);
+            }
+        EXPECT_EQ(drops, 1);
     }
 }
 
