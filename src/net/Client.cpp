@@ -999,7 +999,7 @@ void Client::sendChatAck()
 void Client::setLocalSkin(const PlayerSkinData& skin)
 {
     localSkin_ = skin;
-    localSkin_.playerId = 0;
+    localSkin_.owner = 0;
     localSkin_.model = localSkin_.model != 0 ? 1 : 0;
     skinUploadActive_ = true;
     skinFramesAcked_ = 0;

@@ -78,7 +78,7 @@ void Client::handleSkinFrame(ByteReader& r)
         s.next = static_cast<uint8_t>(index + 1);
         if (index + 1 == kSkinFrames) {
             PlayerSkinData skin;
-            skin.playerId = owner;
+            skin.owner = owner;
             skin.hash = hash;
             skin.model = model;
             skin.pixels = s.pixels;

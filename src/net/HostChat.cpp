@@ -33,7 +33,7 @@ constexpr double kSkinResendGap = 0.25;
 void sendSkinFrame(Host& host, const Route& to, const PlayerSkinData& skin, uint8_t index)
 {
     ByteWriter w = gamePacket(packet::SkinFrame);
-    w.u8(skin.playerId);
+    w.u8(skin.owner);
     w.data.insert(w.data.end(), skin.hash.begin(), skin.hash.end());
     w.u8(skin.model);
     w.u8(index);
@@ -238,7 +238,7 @@ void Host::handleSkinFrame(Conn& c, ByteReader& r, double now)
         c.uploadNext = static_cast<uint8_t>(index + 1);
         if (c.uploadNext == kSkinFrameCount) {
             auto skin = std::make_shared<PlayerSkinData>();
-            skin->playerId = c.playerId;
+            skin->owner = c.playerId;
             skin->hash = hash;
             skin->model = model;
             std::memcpy(skin->pixels.data(), c.uploadPixels.data(), skin->pixels.size());
@@ -281,18 +281,18 @@ void Host::queueSkinForClients(const std::shared_ptr<const PlayerSkinData>& skin
     if (!skin)
         return;
     for (auto& [key, c] : conns_) {
-        if (c.playerId == excluded || c.playerId == skin->playerId)
+        if (c.playerId == excluded || c.playerId == skin->owner)
             continue;
         Conn::SkinSend send;
         send.skin = skin;
-        c.skinSends[skin->playerId] = send;
+        c.skinSends[skin->owner] = send;
     }
 }
 
 void Host::setLocalSkin(const PlayerSkinData& data)
 {
     auto skin = std::make_shared<PlayerSkinData>(data);
-    skin->playerId = 0;
+    skin->owner = 0;
     skin->model = data.model != 0 ? 1 : 0;
     if (skinHash(skin->pixels, skin->model) != data.hash)
         return;

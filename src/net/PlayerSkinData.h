@@ -8,7 +8,7 @@
 namespace tevak2::net {
 
 struct PlayerSkinData {
-    uint8_t playerId = 0; // 0: the sender's own
+    uint8_t owner = 0; // player id of the skin's owner; 0: the hosting player
     std::array<uint8_t, 16> hash{};
     uint8_t model = 0; // 0 classic arms, 1 slim arms
     std::array<uint8_t, 64 * 64 * 4> pixels{};

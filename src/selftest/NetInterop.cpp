@@ -44,7 +44,7 @@ PlayerSkin interopMarkedSkin()
 net::PlayerSkinData interopSkinRecord(const PlayerSkin& skin)
 {
     net::PlayerSkinData d;
-    d.playerId = 0;
+    d.owner = 0;
     d.hash = skin.hash();
     d.model = static_cast<uint8_t>(skin.model);
     std::copy(skin.pixels.begin(), skin.pixels.end(), d.pixels.begin());
@@ -162,7 +162,7 @@ bool interopClientSaid(const std::string& line, const std::string& text)
 void clientDrainAnswers(net::Client& client, InteropClientFlags& f, const PlayerSkin& defaultSkin)
 {
     for (const net::PlayerSkinData& s : client.drainSkins())
-        if (s.playerId == 0 && s.hash == defaultSkin.hash() && samePixels(s, defaultSkin))
+        if (s.owner == 0 && s.hash == defaultSkin.hash() && samePixels(s, defaultSkin))
             f.skin = true;
     for (const ChunkPos& p : client.drainPristineChunks())
         if (p.x == 0 && p.z == 0)

@@ -16,7 +16,7 @@ namespace {
 net::PlayerSkinData skinSuiteRecord(const PlayerSkin& skin)
 {
     net::PlayerSkinData d;
-    d.playerId = 0;
+    d.owner = 0;
     d.hash = skin.hash();
     d.model = static_cast<uint8_t>(skin.model);
     std::copy(skin.pixels.begin(), skin.pixels.end(), d.pixels.begin());

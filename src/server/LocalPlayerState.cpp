@@ -35,7 +35,7 @@ net::JorvPortalState jorvPortalState(const JorvPortalShot& shot)
 net::PlayerSkinData localSkinData(const PlayerSkin& skin)
 {
     net::PlayerSkinData d;
-    d.playerId = 0;
+    d.owner = 0;
     d.hash = skin.hash();
     d.model = skin.model == PlayerSkin::Model::Slim ? 1 : 0;
     d.pixels = skin.pixels;

@@ -115,7 +115,7 @@ TEST(ClientStreams, SkinsAssembleInOrderAndTheOwnSkinGoesUpInAWindow)
     s.deliver(rest, 5);
     std::vector<PlayerSkinData> skins = s.client.drainSkins();
     ASSERT_EQ(skins.size(), 1u);
-    EXPECT_EQ(skins[0].playerId, 4);
+    EXPECT_EQ(skins[0].owner, 4);
     EXPECT_EQ(skins[0].pixels[15 * 1024], 15);
     // A new hash starts over from frame 0.
     s.deliver({streamSkinFrame(4, 2, 5), streamSkinFrame(4, 2, 0)});

@@ -354,7 +354,7 @@ TEST(HostSkins, UploadsAreCheckedKeptAndForwardedToOthers)
     ASSERT_EQ(skinAcksOf(a).back(), 16);
     const std::vector<PlayerSkinData> drained = b.host.drainSkins();
     ASSERT_EQ(drained.size(), 1u);
-    EXPECT_EQ(drained[0].playerId, 1u);
+    EXPECT_EQ(drained[0].owner, 1u);
     EXPECT_EQ(drained[0].pixels, skinA.pixels);
 
     // A second upload within 10 s, and pixels that do not match their hash, are discarded.

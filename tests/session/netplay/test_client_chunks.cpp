@@ -203,7 +203,7 @@ TEST(ClientChunks, RemoteSkinsAreCheckedAgainstTheirHash)
     PlayerSkin skin = PlayerSkin::makeDefault();
     skin.model = PlayerSkin::Model::Slim;
     net::PlayerSkinData data = localSkinData(skin);
-    EXPECT_EQ(data.playerId, 0);
+    EXPECT_EQ(data.owner, 0);
     EXPECT_EQ(data.model, 1);
     const std::optional<PlayerSkin> back = verifiedRemoteSkin(data);
     ASSERT_TRUE(back);

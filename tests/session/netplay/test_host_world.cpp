@@ -350,7 +350,7 @@ TEST(HostWorld, ConfiguringAHostTwiceSendsTheRosterOnce)
     PlayerSkin skin = PlayerSkin::makeDefault();
     skin.model = PlayerSkin::Model::Slim;
     const net::PlayerSkinData data = localSkinData(skin);
-    EXPECT_EQ(data.playerId, 0);
+    EXPECT_EQ(data.owner, 0);
     EXPECT_EQ(data.model, 1);
     EXPECT_EQ(data.hash, skin.hash());
     EXPECT_EQ(data.pixels, skin.pixels);
