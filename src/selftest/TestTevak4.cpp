@@ -174,9 +174,9 @@ void schoolRunChecks()
     CHECK(g.phase() == SchoolGame::Phase::Playing);
     CHECK(g.notebooks() == 0);
     CHECK(!g.teacherAwake());
-    CHECK(std::fabs(g.playerPos().x - 17.5f) < 0.01f && std::fabs(g.playerPos().y - 24.5f) < 0.01f);
+    CHECK(std::fabs(g.playerPos.x - 17.5f) < 0.01f && std::fabs(g.playerPos.y - 24.5f) < 0.01f);
 
-    g.debugPlace(g.playerPos(), -1.57f, g.playerPos() + glm::vec2(0.1f, 0.0f));
+    g.debugPlace(g.playerPos, -1.57f, g.playerPos + glm::vec2(0.1f, 0.0f));
     CHECK(g.update(in, audio, 100.016, 0.016f) == Tevak4Result::None);
     CHECK(g.phase() == SchoolGame::Phase::Playing);
 

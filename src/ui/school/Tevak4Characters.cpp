@@ -47,7 +47,7 @@ float Tevak4Game::stepInterval(int anger)
 
 bool Tevak4Game::seesPlayer(glm::vec2 from) const
 {
-    return losClear(from, player, false);
+    return losClear(from, playerPos, false);
 }
 
 glm::ivec2 Tevak4Game::randomTarget(glm::ivec2 from, const char* glyphs)
@@ -75,10 +75,10 @@ void Tevak4Game::teacherTick(AudioManager& audio, float)
 {
     if (!teacherIsAwake || clock < teacherNextStep)
         return;
-    teacherPos = crowdCentre(bfsStep(crowdCell(teacherPos), crowdCell(player)));
+    teacherPos = crowdCentre(bfsStep(crowdCell(teacherPos), crowdCell(playerPos)));
     teacherNextStep = clock + stepInterval(angerOf(notebookCount, wrongAnswers, exitsClosed));
     teacherSlapTime = clock;
-    const float v = std::clamp(1.0f - crowdLength(teacherPos - player) / 16.0f, 0.0f, 1.0f);
+    const float v = std::clamp(1.0f - crowdLength(teacherPos - playerPos) / 16.0f, 0.0f, 1.0f);
     if (v > 0.02f)
         audio.play(SoundId::RulerSlap, 0.12f + 0.88f * v);
 }
@@ -94,10 +94,10 @@ void Tevak4Game::principalTick(AudioManager& audio, float dt)
     // Without a new target he keeps the old one and, standing on it, stays put.
     if (principalTarget != kNoCell && crowdCell(principalPos) != principalTarget)
         glide(principalPos, principalTarget, 1.06f, dt);
-    if (clock < principalNext || curPhase != Phase::Playing || crowdLength(player - principalPos) > 8.5f ||
+    if (clock < principalNext || curPhase != Phase::Playing || crowdLength(playerPos - principalPos) > 8.5f ||
         !seesPlayer(principalPos))
         return;
-    const glm::ivec2 pc = crowdCell(player);
+    const glm::ivec2 pc = crowdCell(playerPos);
     const char g = mapCell(pc.x, pc.y);
     const bool lounge = g == 'F' || ((g == 'O' || g == 'J') && detentionUntil <= clock);
     const char* reason = nullptr;
@@ -112,7 +112,7 @@ void Tevak4Game::principalTick(AudioManager& audio, float dt)
 void Tevak4Game::sendToDetention(AudioManager& audio, const char* reason)
 {
     const glm::ivec2 seat = findGlyph('J', 0);
-    player = crowdCentre(seat);
+    playerPos = crowdCentre(seat);
     playerCell = seat;
     const int seconds = 15 + 10 * detentions;
     ++detentions;
@@ -137,7 +137,7 @@ void Tevak4Game::skipsyTick(AudioManager& audio, float dt)
     if (skipsyTarget != kNoCell && crowdCell(skipsyPos) != skipsyTarget)
         glide(skipsyPos, skipsyTarget, 0.82f, dt);
     if (curPhase != Phase::Playing || clock < skipsyNext || detentionUntil > clock ||
-        crowdLength(player - skipsyPos) > 2.3f || !seesPlayer(skipsyPos))
+        crowdLength(playerPos - skipsyPos) > 2.3f || !seesPlayer(skipsyPos))
         return;
     for (ItemKind& slot : slots)
         if (slot == ItemKind::SafetyScissors) {
@@ -183,32 +183,32 @@ void Tevak4Game::sweepTick(AudioManager& audio, float dt)
                 break;
             }
     }
-    if (crowdLength(sweeperPos - player) < 0.7f && curPhase == Phase::Playing)
-        player = slideMove(player, sweepDir * (3.2f * dt), 0.27f, {}, nullptr, nullptr);
+    if (crowdLength(sweeperPos - playerPos) < 0.7f && curPhase == Phase::Playing)
+        playerPos = slideMove(playerPos, sweepDir * (3.2f * dt), 0.27f, {}, nullptr, nullptr);
     if (crowdLength(sweeperPos - teacherPos) < 0.8f && teacherIsAwake)
         teacherPos = crowdCentre(pushAlong(crowdCell(teacherPos), sweepDir, 2));
     if (std::fmod(clock, 0.6) < dt)
         audio.play(SoundId::TornadoGust,
-                   0.5f * std::clamp(1.0f - crowdLength(sweeperPos - player) / 16.0f, 0.0f, 1.0f));
+                   0.5f * std::clamp(1.0f - crowdLength(sweeperPos - playerPos) / 16.0f, 0.0f, 1.0f));
 }
 
 void Tevak4Game::hugbotTick(AudioManager& audio, float dt)
 {
     if (clock < hugbotTimers.hugUntil) {
-        const glm::vec2 d = teacherPos - player;
+        const glm::vec2 d = teacherPos - playerPos;
         const float len = crowdLength(d);
         if (len > 0.3f)
-            player = slideMove(player, d / len * dt, 0.27f, {}, nullptr, nullptr);
-        const glm::vec2 away = hugbotPos - player;
+            playerPos = slideMove(playerPos, d / len * dt, 0.27f, {}, nullptr, nullptr);
+        const glm::vec2 away = hugbotPos - playerPos;
         const float awayLen = crowdLength(away);
         if (awayLen > 0.0001f)
-            hugbotPos = player + away / awayLen * 0.5f;
+            hugbotPos = playerPos + away / awayLen * 0.5f;
         return;
     }
-    const bool chasing = clock >= hugbotTimers.chaseCooldownUntil && crowdLength(player - hugbotPos) < 6.5f &&
+    const bool chasing = clock >= hugbotTimers.chaseCooldownUntil && crowdLength(playerPos - hugbotPos) < 6.5f &&
                          seesPlayer(hugbotPos) && curPhase == Phase::Playing;
     if (chasing) {
-        glide(hugbotPos, crowdCell(player), 1.35f, dt);
+        glide(hugbotPos, crowdCell(playerPos), 1.35f, dt);
     } else {
         const glm::ivec2 at = crowdCell(hugbotPos);
         if (hugbotTarget == kNoCell || at == hugbotTarget) {
@@ -219,7 +219,7 @@ void Tevak4Game::hugbotTick(AudioManager& audio, float dt)
         if (hugbotTarget != kNoCell && crowdCell(hugbotPos) != hugbotTarget)
             glide(hugbotPos, hugbotTarget, 0.55f, dt);
     }
-    if (chasing && crowdLength(hugbotPos - player) < 0.55f) {
+    if (chasing && crowdLength(hugbotPos - playerPos) < 0.55f) {
         hugbotTimers.hugUntil = clock + 1.6;
         hugbotTimers.chaseCooldownUntil = clock + 26.0;
         frozenUntil = std::max(frozenUntil, clock + 1.6);
@@ -246,7 +246,7 @@ void Tevak4Game::socksTick(AudioManager& audio, float dt)
 {
     if (notebookCount < kNotebooks || socksDone || curPhase != Phase::Playing)
         return;
-    const glm::vec2 d = socksPos - player;
+    const glm::vec2 d = socksPos - playerPos;
     const float len = crowdLength(d);
     const bool staring = len > 0.2f && len < 8.0f &&
                          (std::cos(playerYaw) * d.x + std::sin(playerYaw) * d.y) / len > 0.92f && seesPlayer(socksPos);
@@ -266,7 +266,7 @@ void Tevak4Game::socksTick(AudioManager& audio, float dt)
     const glm::ivec2 t = crowdCell(teacherPos);
     for (const glm::ivec2 o : {glm::ivec2(1, 0), glm::ivec2(-1, 0), glm::ivec2(0, 1), glm::ivec2(0, -1)})
         if (crowdWalkable(crowdCentre(t + o))) {
-            player = crowdCentre(t + o);
+            playerPos = crowdCentre(t + o);
             playerCell = t + o;
             break;
         }

@@ -90,12 +90,12 @@ void Tevak4Game::beginRun()
 {
     clock = 0.0;
     runStart = 0.0;
-    player = schoolCentreOf(findGlyph('p', 0));
+    playerPos = schoolCentreOf(findGlyph('p', 0));
     playerYaw = kSchoolUp;
     stamina = 100.0f;
     nextStepTime = 0.0;
     stepFoot = false;
-    playerCell = schoolCellAt(player);
+    playerCell = schoolCellAt(playerPos);
     std::fill(std::begin(slots), std::end(slots), ItemKind::None);
     selectedSlot = 0;
     frozenUntil = 0.0;
@@ -241,7 +241,7 @@ Tevak4Result Tevak4Game::update(Input& in, AudioManager& audio, double now, floa
         detentionUntil = 0.0;
         say("THE PRINCIPAL", "DETENTION SERVED. BEHAVE.", 2.4);
     }
-    if (teacherIsAwake && schoolLength(teacherPos - player) < 0.55f &&
+    if (teacherIsAwake && schoolLength(teacherPos - playerPos) < 0.55f &&
         (curPhase == Phase::Playing || curPhase == Phase::JumpRope)) {
         curPhase = Phase::GameOver;
         phaseStart = now;
@@ -300,7 +300,7 @@ bool Tevak4Game::playInput(Input& in, AudioManager& audio, double now, float dt,
         running = true;
     stamina = staminaTick(stamina, running, moving, dt);
     float speed = running && stamina > 0.0f ? 2.5f : 1.55f;
-    const glm::ivec2 here = schoolCellAt(player);
+    const glm::ivec2 here = schoolCellAt(playerPos);
     const char hereGlyph = mapCell(here.x, here.y);
     if (hereGlyph == 'D' || hereGlyph == 'G')
         speed *= 0.55f;
@@ -315,7 +315,7 @@ bool Tevak4Game::playInput(Input& in, AudioManager& audio, double now, float dt,
             blocking.push_back(detentionDoor);
         char bump = 0;
         glm::ivec2 bumpCell = kNoCell;
-        player = slideMove(player, m * (dt * speed / mLen), 0.27f, blocking, &bump, &bumpCell);
+        playerPos = slideMove(playerPos, m * (dt * speed / mLen), 0.27f, blocking, &bump, &bumpCell);
         if (clock >= nextStepTime) {
             nextStepTime = clock + (running ? 0.27 : 0.4);
             audio.play(stepFoot ? SoundId::StepStoneAlt : SoundId::StepStone, 0.22f);
@@ -331,7 +331,7 @@ bool Tevak4Game::playInput(Input& in, AudioManager& audio, double now, float dt,
     }
     if (won)
         return true;
-    const glm::ivec2 cell = schoolCellAt(player);
+    const glm::ivec2 cell = schoolCellAt(playerPos);
     if (cell != playerCell) {
         playerCell = cell;
         const char g = mapCell(cell.x, cell.y);
@@ -345,7 +345,7 @@ bool Tevak4Game::playInput(Input& in, AudioManager& audio, double now, float dt,
                 }
     }
     for (FloorItem& item : items)
-        if (!item.taken && schoolLength(item.pos - player) <= 0.45f) {
+        if (!item.taken && schoolLength(item.pos - playerPos) <= 0.45f) {
             item.taken = true;
             collectItem(item.kind, audio);
         }
@@ -411,7 +411,7 @@ void Tevak4Game::vend(AudioManager& audio)
     const glm::vec2 f{std::cos(playerYaw), std::sin(playerYaw)};
     char machine = 0;
     for (const float d : {0.4f, 0.65f, 0.9f, 1.15f, 1.4f}) {
-        const glm::ivec2 c = schoolCellAt(player + f * d);
+        const glm::ivec2 c = schoolCellAt(playerPos + f * d);
         if (c.x < 0 || c.x >= kMapW || c.y < 0 || c.y >= kMapH)
             return;
         const char g = mapCell(c.x, c.y);
@@ -472,7 +472,7 @@ void Tevak4Game::useSelectedItem(AudioManager& audio)
     case ItemKind::FizzCan: {
         slot = ItemKind::None;
         const glm::vec2 f{std::cos(playerYaw), std::sin(playerYaw)};
-        jetPos = player + f * 0.5f;
+        jetPos = playerPos + f * 0.5f;
         jetDir = f;
         jetActive = true;
         audio.play(SoundId::Splash, 0.8f);
@@ -526,7 +526,7 @@ void Tevak4Game::setupPreview(double now, bool titleOnly)
     notebookTaken[0] = notebookTaken[1] = true;
     teacherIsAwake = true;
     teacherPos = {17.5f, 17.5f};
-    player = {17.5f, 23.2f};
+    playerPos = {17.5f, 23.2f};
     playerYaw = kSchoolUp;
     stamina = 63.0f;
     playerCell = {17, 23};
@@ -541,9 +541,9 @@ void Tevak4Game::setupPreview(double now, bool titleOnly)
 void Tevak4Game::setupSocksPreview(double now)
 {
     setupPreview(now, false);
-    player = socksPos - glm::vec2(2.4f, 0.0f);
+    playerPos = socksPos - glm::vec2(2.4f, 0.0f);
     playerYaw = 0.0f;
-    playerCell = schoolCellAt(player);
+    playerCell = schoolCellAt(playerPos);
     teacherPos = {17.5f, 17.5f};
     say("MR. SOCKS", "MR. SOCKS SAW EVERYTHING.", 999.0);
 }
@@ -558,7 +558,7 @@ void Tevak4Game::debugBeginRun(double now)
 
 void Tevak4Game::debugPlace(const glm::vec2& pos, float facing, const glm::vec2& teacherAt)
 {
-    player = pos;
+    playerPos = pos;
     playerYaw = facing;
     playerCell = schoolCellAt(pos);
     teacherPos = teacherAt;

@@ -71,7 +71,6 @@ public:
     Phase phase() const { return curPhase; }
     int32_t notebooks() const { return notebookCount; }
     bool teacherAwake() const { return teacherIsAwake; }
-    glm::vec2 playerPos() const { return player; }
     bool hasAltar() const { return altarChallenge; }
     glm::ivec3 altar() const { return cabinet; }
 
@@ -123,7 +122,7 @@ public:
     double clock = 0.0;       // game clock: runs only while Playing or JumpRope
     double phaseStart = 0.0;  // wall clock
     double runStart = 0.0;
-    glm::vec2 player{0.0f};
+    glm::vec2 playerPos{0.0f};
     float playerYaw = 0.0f;
     float stamina = 100.0f;
     bool running = false;

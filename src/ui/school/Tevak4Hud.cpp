@@ -64,7 +64,7 @@ void Tevak4Game::renderHudLayer(HudRenderer& hud, double now)
 
     const glm::vec2 dir{std::cos(playerYaw), std::sin(playerYaw)};
     for (const float dist : {0.4f, 0.65f, 0.9f, 1.15f, 1.4f}) {
-        const glm::vec2 p = player + dir * dist;
+        const glm::vec2 p = playerPos + dir * dist;
         const char g = mapCell(static_cast<int>(std::floor(p.x)), static_cast<int>(std::floor(p.y)));
         if (!wallGlyph(g))
             continue;

@@ -264,7 +264,7 @@ bool Tevak4Game::doorOpenAt(glm::ivec2 cell) const
     if (detentionUntil > clock && cell == detentionDoor)
         return false;
     const glm::vec2 c = schoolCentre(cell);
-    for (const glm::vec2 p : {player, teacherPos, principalPos, skipsyPos, hugbotPos}) {
+    for (const glm::vec2 p : {playerPos, teacherPos, principalPos, skipsyPos, hugbotPos}) {
         const glm::vec2 d = p - c;
         if (std::sqrt(d.x * d.x + d.y * d.y) < 1.35f)
             return true;
@@ -289,7 +289,7 @@ bool Tevak4Game::actorSolid(int x, int y) const
 
 float Tevak4Game::distToPlayer(glm::vec2 p) const
 {
-    const glm::vec2 d = p - player;
+    const glm::vec2 d = p - playerPos;
     return std::sqrt(d.x * d.x + d.y * d.y);
 }
 

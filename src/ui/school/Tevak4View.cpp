@@ -149,10 +149,10 @@ void Tevak4Game::renderWorld(HudRenderer& hud, double now)
         const glm::vec2 r = d + plane * cx;
         const float dX = std::fabs(r.x) < 1e-6f ? 1e9f : std::fabs(1.0f / r.x);
         const float dY = std::fabs(r.y) < 1e-6f ? 1e9f : std::fabs(1.0f / r.y);
-        glm::ivec2 m{static_cast<int>(std::floor(player.x)), static_cast<int>(std::floor(player.y))};
+        glm::ivec2 m{static_cast<int>(std::floor(playerPos.x)), static_cast<int>(std::floor(playerPos.y))};
         const int sX = r.x < 0 ? -1 : 1, sY = r.y < 0 ? -1 : 1;
-        float tX = dX * (r.x < 0 ? player.x - m.x : m.x + 1.0f - player.x);
-        float tY = dY * (r.y < 0 ? player.y - m.y : m.y + 1.0f - player.y);
+        float tX = dX * (r.x < 0 ? playerPos.x - m.x : m.x + 1.0f - playerPos.x);
+        float tY = dY * (r.y < 0 ? playerPos.y - m.y : m.y + 1.0f - playerPos.y);
         bool hit = false, xSide = false;
         float dist = 0.0f;
         for (int s = 0; s < 96 && !hit; ++s) {
@@ -179,7 +179,7 @@ void Tevak4Game::renderWorld(HudRenderer& hud, double now)
             for (int k = 0; k < kExits; ++k)
                 if (exitCells[k] == m && exitClosed[k])
                     tile = 8;
-        const float w = xSide ? player.y + dist * r.y : player.x + dist * r.x;
+        const float w = xSide ? playerPos.y + dist * r.y : playerPos.x + dist * r.x;
         float f = w - std::floor(w);
         if ((xSide && r.x > 0) || (!xSide && r.y < 0))
             f = 1.0f - f;
@@ -216,14 +216,14 @@ void Tevak4Game::renderWorld(HudRenderer& hud, double now)
     if (jetActive)
         sprites.push_back({jetPos, viewSmallCell(5), 0.30f, 0.30f, 0.34f});
     for (ViewSprite& s : sprites) {
-        const glm::vec2 q = s.pos - player;
+        const glm::vec2 q = s.pos - playerPos;
         s.depth = q.x * d.x + q.y * d.y;
     }
     std::sort(sprites.begin(), sprites.end(), [](const ViewSprite& a, const ViewSprite& b) { return a.depth > b.depth; });
     for (const ViewSprite& s : sprites) {
         if (s.depth < 0.12f)
             continue;
-        const glm::vec2 q = s.pos - player;
+        const glm::vec2 q = s.pos - playerPos;
         const float tx = (q.y * d.x - q.x * d.y) / 0.72f;
         const float sx = 0.5f * W * (1.0f + tx / s.depth);
         const float k = H / s.depth;

@@ -370,7 +370,7 @@ TEST(PlayScript, AltarCabinetSchoolGameFromTitleToCaughtAndTheReportCard)
             schoolPress(sc, f, kEnter); // PLAY
         // The run starts in the bottom hall; a few steps north of the first classroom's notebook.
         if (sc.runAt >= 0 && f == sc.runAt + 3) {
-            g.player = {12.5f, 6.4f};
+            g.playerPos = {12.5f, 6.4f};
             g.playerCell = {12, 6};
             g.playerYaw = -1.5707964f;
         }
@@ -383,7 +383,7 @@ TEST(PlayScript, AltarCabinetSchoolGameFromTitleToCaughtAndTheReportCard)
         }
         // Awake now, the teacher stands right beside the player.
         if (sc.teacherWoke && sc.caughtAt < 0 && g.phase() == Tevak4Game::Phase::Playing)
-            g.teacherPos = g.player + glm::vec2(0.3f, 0.0f);
+            g.teacherPos = g.playerPos + glm::vec2(0.3f, 0.0f);
         if (sc.caughtAt >= 0 && f == sc.caughtAt + 16)
             schoolPress(sc, f, kSpace); // any key: back to the title
         if (sc.caughtAt >= 0 && f == sc.caughtAt + 19)
@@ -395,7 +395,7 @@ TEST(PlayScript, AltarCabinetSchoolGameFromTitleToCaughtAndTheReportCard)
             for (int k = 0; k < 3; ++k)
                 g.exitClosed[k] = true;
             g.exitsClosed = 3;
-            g.player = {17.5f, 25.4f};
+            g.playerPos = {17.5f, 25.4f};
             g.playerYaw = 1.5707964f;
         }
         if (sc.secondRunAt >= 0 && sc.wonAt < 0 && f > sc.secondRunAt + 2 && f < sc.secondRunAt + 20)

@@ -111,7 +111,7 @@ TEST(Tevak4Game, ExitsLockThreeTimesThenTheFourthWins)
     SchoolRun r;
     r.g.debugGiveNotebooks(6);
     r.g.teacherIsAwake = false; // keep the teacher out of this walk
-    r.g.player = {17.5f, 25.5f};
+    r.g.playerPos = {17.5f, 25.5f};
     r.walkInto(1.5707964f);
     EXPECT_FALSE(r.says("SEVEN NOTEBOOKS FIRST. THEN THE DOOR.")) << "not over the welcome line";
     r.g.messageUntil = 0;
@@ -125,17 +125,17 @@ TEST(Tevak4Game, ExitsLockThreeTimesThenTheFourthWins)
         float yaw;
     } exits[] = {{{17.5f, 1.5f}, -1.5707964f}, {{1.5f, 13.5f}, 3.1415927f}, {{33.5f, 13.5f}, 0.0f}};
     for (const auto& e : exits) {
-        r.g.player = e.at;
+        r.g.playerPos = e.at;
         r.walkInto(e.yaw, 10);
     }
     EXPECT_EQ(r.g.exitsClosed, 3);
     EXPECT_TRUE(r.g.exitClosed[0] && r.g.exitClosed[1] && r.g.exitClosed[2]);
-    r.g.player = {33.5f, 13.5f};
+    r.g.playerPos = {33.5f, 13.5f};
     r.walkInto(0.0f, 10);
     EXPECT_EQ(r.g.exitsClosed, 3) << "a locked exit does nothing";
     EXPECT_EQ(r.g.phase(), Phase::Playing);
 
-    r.g.player = {17.5f, 25.5f};
+    r.g.playerPos = {17.5f, 25.5f};
     r.g.playerYaw = 1.5707964f;
     Tevak4Result last = Tevak4Result::None;
     for (int i = 0; i < 20 && last == Tevak4Result::None; ++i) {
@@ -151,7 +151,7 @@ TEST(Tevak4Game, PocketsVendingAndToll)
 {
     SchoolRun r;
     r.g.slots[0] = r.g.slots[1] = r.g.slots[2] = Kind::EnergyBar;
-    r.g.player = r.g.items[0].pos;
+    r.g.playerPos = r.g.items[0].pos;
     r.frame();
     EXPECT_TRUE(r.g.items[0].taken) << "the item is lost with full pockets";
     EXPECT_TRUE(r.says("POCKETS FULL."));
@@ -160,7 +160,7 @@ TEST(Tevak4Game, PocketsVendingAndToll)
     r.g.slots[0] = Kind::EnergyBar;
     r.g.slots[1] = Kind::LuckyCoin;
     r.g.slots[2] = Kind::SafetyScissors;
-    r.g.player = {17.3f, 7.5f};
+    r.g.playerPos = {17.3f, 7.5f};
     r.g.playerYaw = 3.1415927f;
     r.press(69);
     r.frame();
@@ -177,7 +177,7 @@ TEST(Tevak4Game, PocketsVendingAndToll)
     r.g.bullyPresent = true;
     r.g.bullyCell = {17, 3};
     r.g.nextBully = 1e9;
-    r.g.player = {17.5f, 2.4f};
+    r.g.playerPos = {17.5f, 2.4f};
     r.walkInto(1.5707964f, 10);
     EXPECT_EQ(r.g.slots[1], Kind::None);
     EXPECT_EQ(r.g.slots[0], Kind::EnergyBar);
@@ -213,13 +213,13 @@ TEST(Tevak4Game, DetentionLengthsAndTheOfficeDoor)
 {
     SchoolRun r;
     r.g.principalPos = {17.5f, 20.5f};
-    r.g.player = {17.5f, 23.5f};
+    r.g.playerPos = {17.5f, 23.5f};
     r.g.principalTarget = {17, 20};
     const int lengths[] = {15, 25, 35};
     for (const int seconds : lengths) {
         r.g.principalNext = 0;
         r.g.detentionUntil = 0;
-        r.g.player = {17.5f, 23.5f};
+        r.g.playerPos = {17.5f, 23.5f};
         r.g.principalPos = {17.5f, 20.5f};
         r.g.stamina = 80;
         r.press(340);
@@ -231,7 +231,7 @@ TEST(Tevak4Game, DetentionLengthsAndTheOfficeDoor)
     EXPECT_EQ(r.g.detentions, 3);
     const glm::ivec2 door = r.g.detentionDoor;
     EXPECT_EQ(door, glm::ivec2(22, 15));
-    r.g.player = {22.5f, 16.5f};
+    r.g.playerPos = {22.5f, 16.5f};
     EXPECT_TRUE(r.g.raySolid(door.x, door.y)) << "the office stays shut during detention";
     r.g.detentionUntil = 0;
     EXPECT_FALSE(r.g.raySolid(door.x, door.y));
@@ -242,7 +242,7 @@ TEST(Tevak4Game, SkipsyScissorsAndTheRope)
     SchoolRun r;
     r.g.slots[2] = Kind::SafetyScissors;
     r.g.skipsyPos = {17.5f, 22.5f};
-    r.g.player = {17.5f, 23.5f};
+    r.g.playerPos = {17.5f, 23.5f};
     r.frame();
     EXPECT_EQ(r.g.slots[2], Kind::None);
     EXPECT_EQ(r.g.phase(), Phase::Playing);
@@ -250,7 +250,7 @@ TEST(Tevak4Game, SkipsyScissorsAndTheRope)
 
     SchoolRun rope;
     rope.g.skipsyPos = {17.5f, 22.5f};
-    rope.g.player = {17.5f, 23.5f};
+    rope.g.playerPos = {17.5f, 23.5f};
     rope.frame();
     ASSERT_EQ(rope.g.phase(), Phase::JumpRope);
     // Five good jumps, pressed half a swing in, end the game.
@@ -268,7 +268,7 @@ TEST(Tevak4Game, SkipsyScissorsAndTheRope)
 TEST(Tevak4Game, QuizTypingDialAndSubmission)
 {
     SchoolRun r;
-    r.g.player = {12.5f, 6.5f};
+    r.g.playerPos = {12.5f, 6.5f};
     r.g.playerCell = {12, 6};
     r.g.playerYaw = -1.5707964f;
     for (int i = 0; i < 40 && r.g.phase() != Phase::Quiz; ++i) {
@@ -353,13 +353,13 @@ TEST(Tevak4Game, MrSocksStrikesOnceAfterTheSeventhNotebook)
     for (int i = 0; i < 20; ++i)
         r.frame(0.05f);
     EXPECT_TRUE(r.g.socksDone);
-    EXPECT_LT(std::fabs(r.g.player.x - r.g.teacherPos.x) + std::fabs(r.g.player.y - r.g.teacherPos.y), 1.01f);
+    EXPECT_LT(std::fabs(r.g.playerPos.x - r.g.teacherPos.x) + std::fabs(r.g.playerPos.y - r.g.teacherPos.y), 1.01f);
 }
 
 TEST(Tevak4Game, TeacherStepsOnePerIntervalAndCatchesAfterTwo)
 {
     SchoolRun r;
-    r.g.player = {17.5f, 24.5f};
+    r.g.playerPos = {17.5f, 24.5f};
     r.g.teacherPos = {17.5f, 22.5f};
     r.g.teacherIsAwake = true;
     r.g.teacherNextStep = 0.0;
@@ -383,12 +383,12 @@ TEST(Tevak4Game, SodaJetStopsAtClosedDoorsAndKnocksThePrincipalBack)
     SchoolRun r;
     // Facing the door at (6, 15) from the hallway, nobody near it: the door is shut.
     r.g.principalPos = {30.5f, 1.5f};
-    r.g.player = {6.5f, 13.2f};
+    r.g.playerPos = {6.5f, 13.2f};
     r.g.jetActive = true;
     r.g.jetPos = {6.5f, 13.7f};
     r.g.jetDir = {0.0f, 1.0f};
     for (int i = 0; i < 10 && r.g.jetActive; ++i) {
-        r.g.player = {6.5f, 13.2f};
+        r.g.playerPos = {6.5f, 13.2f};
         r.frame(0.05f);
     }
     EXPECT_FALSE(r.g.jetActive);
@@ -398,7 +398,7 @@ TEST(Tevak4Game, SodaJetStopsAtClosedDoorsAndKnocksThePrincipalBack)
     SchoolRun hit;
     hit.g.principalPos = {29.5f, 12.5f};
     hit.g.principalTarget = {29, 12};
-    hit.g.player = {26.5f, 12.5f};
+    hit.g.playerPos = {26.5f, 12.5f};
     hit.g.jetActive = true;
     hit.g.jetPos = {27.0f, 12.5f};
     hit.g.jetDir = {1.0f, 0.0f};
@@ -415,18 +415,18 @@ TEST(Tevak4Game, NoRopeGameDuringDetentionAndTheLoungeCounts)
     SchoolRun r;
     r.g.detentionUntil = r.g.clock + 10.0;
     r.g.skipsyPos = {17.5f, 22.5f};
-    r.g.player = {17.5f, 23.5f};
+    r.g.playerPos = {17.5f, 23.5f};
     r.frame();
     EXPECT_EQ(r.g.phase(), Phase::Playing);
 
     SchoolRun lounge;
     lounge.g.principalPos = {27.5f, 6.5f};
     lounge.g.principalTarget = {27, 6};
-    lounge.g.player = {28.5f, 6.5f}; // the faculty room, walking
+    lounge.g.playerPos = {28.5f, 6.5f}; // the faculty room, walking
     lounge.frame();
     EXPECT_EQ(lounge.g.detentions, 1);
     EXPECT_TRUE(lounge.says("NO STUDENTS IN THE LOUNGE. 15 SECONDS DETENTION."));
-    EXPECT_EQ(lounge.g.player, glm::vec2(23.5f, 18.5f)) << "on the detention seat";
+    EXPECT_EQ(lounge.g.playerPos, glm::vec2(23.5f, 18.5f)) << "on the detention seat";
 }
 
 // The teacher's way to the spawn is a shortest one, and over many questions the

@@ -234,12 +234,12 @@ struct Pilot {
                 press(32);
             break;
         case Phase::Playing: {
-            const glm::ivec2 here = glm::ivec2(glm::floor(g.player));
+            const glm::ivec2 here = glm::ivec2(glm::floor(g.playerPos));
             glm::ivec2 next = Game::bfsStep(here, goal());
             const glm::ivec2 target = goal();
             if (next == here && Game::wallGlyph(Game::mapCell(target.x, target.y)))
                 next = target; // an exit is a wall cell: walk into it
-            const glm::vec2 to = glm::vec2(next) + 0.5f - g.player;
+            const glm::vec2 to = glm::vec2(next) + 0.5f - g.playerPos;
             g.playerYaw = std::atan2(to.y, to.x);
             press(87);
             if ((frame / 60) % 3 == 1 && !holdTeacher)
@@ -262,7 +262,7 @@ struct Pilot {
         std::snprintf(buf, sizeof buf,
                       "f%d ph%d clk %.2f p %s yaw %.2f st %.1f run %d nb %d wr %d det %d/%.1f ex %d%d%d%d t %s%s "
                       "pr %s sk %s sw %s hb %s bully %s%s socks %s%s jet %s%s slots %d%d%d/%d rng %u",
-                      frame, static_cast<int>(g.phase()), g.clock, v2(g.player).c_str(), g.playerYaw, g.stamina,
+                      frame, static_cast<int>(g.phase()), g.clock, v2(g.playerPos).c_str(), g.playerYaw, g.stamina,
                       g.running, g.notebookCount, g.wrongAnswers, g.detentions, g.detentionUntil, g.exitClosed[0],
                       g.exitClosed[1], g.exitClosed[2], g.exitClosed[3], v2(g.teacherPos).c_str(),
                       g.teacherAwake() ? "!" : "", v2(g.principalPos).c_str(), v2(g.skipsyPos).c_str(),
@@ -306,7 +306,7 @@ TEST(Tevak4Records, TheLaidOutRunScenesEscapesAndCells)
     auto state = [&](const char* name, const Game& g) {
         t += std::string(name) + ": open " + std::to_string(g.open()) + " phase " +
              std::to_string(static_cast<int>(g.phase())) + " menu " + std::to_string(g.menuIndex) + " rng " +
-             std::to_string(g.rng) + " p " + v2(g.player) + " yaw " + std::to_string(g.playerYaw) + " st " +
+             std::to_string(g.rng) + " p " + v2(g.playerPos) + " yaw " + std::to_string(g.playerYaw) + " st " +
              std::to_string(g.stamina) + " t " + v2(g.teacherPos) + (g.teacherAwake() ? "!" : "") + " pr " +
              v2(g.principalPos) + " sk " + v2(g.skipsyPos) + " sw " + v2(g.sweeperPos) + "/" + v2(g.sweepDir) + "/" +
              v2(g.sweeperHome) + " hb " + v2(g.hugbotPos) + " socks " + v2(g.socksPos) + " nb " +
@@ -367,11 +367,12 @@ TEST(Tevak4Records, TheLaidOutRunScenesEscapesAndCells)
     }
     c.detentionUntil = c.clock + 5.0;
     c.detentionDoor = Game::findGlyph('D', 0);
-    c.player = glm::vec2(c.detentionDoor) + 0.5f;
+    c.playerPos = glm::vec2(c.detentionDoor) + 0.5f;
     t += "detention door " + std::to_string(c.doorOpenAt(c.detentionDoor)) + std::to_string(c.raySolid(c.detentionDoor.x, c.detentionDoor.y)) + "\n";
     for (float d : {0.0f, 1.0f, 8.0f, 15.9f, 16.0f, 30.0f})
-        t += "hear " + std::to_string(d) + " " + std::to_string(c.hearVol(c.player + glm::vec2(d, 0.0f), 0.8f)) + " " +
-             std::to_string(c.distToPlayer(c.player + glm::vec2(0.0f, d))) + "\n";
+        t += "hear " + std::to_string(d) + " " +
+             std::to_string(c.hearVol(c.playerPos + glm::vec2(d, 0.0f), 0.8f)) + " " +
+             std::to_string(c.distToPlayer(c.playerPos + glm::vec2(0.0f, d))) + "\n";
     testsupport::expectMatchesRecord("tevak4_layout", t);
 }
 

@@ -65,7 +65,7 @@ TEST(Tevak4Render, EveryPhaseDrawsAndUnknownPhasesDrawNothing)
     g.bullyPresent = true;
     g.bullyCell = {17, 22};
     g.jetActive = true;
-    g.jetPos = g.player + glm::vec2(0.0f, -1.0f);
+    g.jetPos = g.playerPos + glm::vec2(0.0f, -1.0f);
     for (int p = 0; p <= 6; ++p) {
         g.curPhase = static_cast<Tevak4Game::Phase>(p);
         EXPECT_GT(rig.drawsOf(g, 6.0 + p), 0u) << "phase " << p;

@@ -64,7 +64,7 @@ struct HallwayView : SchoolFrame {
     explicit HallwayView(glm::vec2 eye = kHallway)
     {
         g.debugBeginRun(100.0);
-        g.player = eye;
+        g.playerPos = eye;
         g.playerYaw = 0.0f;
         const glm::vec2 behind = eye - glm::vec2(3.0f, 0.0f);
         g.teacherPos = g.principalPos = g.skipsyPos = g.hugbotPos = g.socksPos = g.sweeperPos = behind;

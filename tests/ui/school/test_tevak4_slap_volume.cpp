@@ -40,11 +40,11 @@ Slap slapAt(float cells)
     std::vector<int16_t> buf(2 * 4096);
     audio->mix(buf.data(), 4096); // whatever the start played
     g.teacherIsAwake = true;
-    g.teacherPos = g.player + glm::vec2(cells, 0.0f);
+    g.teacherPos = g.playerPos + glm::vec2(cells, 0.0f);
     g.teacherNextStep = 0.0;
     g.update(in, *audio, 100.032, 0.016f);
     Slap slap;
-    slap.distance = glm::length(g.teacherPos - g.player);
+    slap.distance = glm::length(g.teacherPos - g.playerPos);
     for (int k = 0; k < 11; ++k) {
         audio->mix(buf.data(), 4096);
         for (const int16_t s : buf)
