@@ -106,15 +106,16 @@ int AsteroidSystem::tick(double now, float dt, const glm::vec3& focus, Player* p
             if (onEffect)
                 onEffect(state_.position, 0);
         }
+        // The first crater pass is reported through the hook only: a falling step changes nothing itself.
         if (state_.secondsRemaining <= 0.0f)
-            return beginImpact(now, player);
+            beginImpact(now, player);
         return 0;
     }
     case Phase::Impact: {
-        int edits = drainCrater(now);
+        const int edits = drainCrater(now);
         state_.secondsRemaining = std::max(state_.secondsRemaining - step, 0.0f);
         if (crater_.empty())
-            edits += finishImpact(now);
+            finishImpact(now);
         return edits;
     }
     }
@@ -170,9 +171,8 @@ int AsteroidSystem::drainCrater(double now)
     return removed;
 }
 
-int AsteroidSystem::finishImpact(double now)
+void AsteroidSystem::finishImpact(double now)
 {
-    int set = 0;
     const int X = floorToInt(state_.target.x);
     const int Y = floorToInt(state_.target.y);
     const int Z = floorToInt(state_.target.z);
@@ -186,19 +186,16 @@ int AsteroidSystem::finishImpact(double now)
             if (b != BlockId::Air && !canBreak(b))
                 continue;
             setCell(c, BlockId::Magma, now);
-            ++set;
             const glm::ivec3 up = c + glm::ivec3(0, 1, 0);
             if (up.y <= 255 && world_.getBlock(up.x, up.y, up.z) == BlockId::Air) {
                 setCell(up, BlockId::Fire, now);
                 fire_.schedule(up, now);
-                ++set;
             }
         }
     }
     state_.phase = Phase::Idle;
     state_.secondsRemaining = 0.0f;
     countdown_ = static_cast<float>(random() % 151u) + 150.0f;
-    return set;
 }
 
 } // namespace tevak2

@@ -62,8 +62,8 @@ public:
     bool selectLoadedTarget(const glm::vec3& around, glm::vec3& out);
     int beginImpact(double now, Player* player);
     int drainCrater(double now);
-    // Lays the magma and fire in the crater's floor: the cells set.
-    int finishImpact(double now);
+    // Lays the magma and fire in the crater's floor and ends the strike.
+    void finishImpact(double now);
     uint32_t random();
 
 private:

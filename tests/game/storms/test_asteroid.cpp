@@ -153,3 +153,41 @@ TEST(AsteroidSystem, MagmaFloorSkipsLandNotYetMade)
             for (int x = 0; x < 16; ++x)
                 ASSERT_EQ(ahead->getBlock(x, y, z), BlockId::Air) << x << "," << y << "," << z;
 }
+
+// What a step reports as its own work: the crater cells it hollowed. The pass
+// that opens the crater belongs to the landing fall, the floor's magma and
+// fire to the strike's end; the hook hears every change all the same.
+TEST(AsteroidSystem, AStepCountsOnlyTheCraterCellsItHollows)
+{
+    BlockRegistry::init();
+    ItemRegistry::init();
+    World w;
+    for (int z = -48; z < 48; ++z)
+        for (int x = -48; x < 48; ++x)
+            for (int y = 30; y <= 40; ++y)
+                w.setBlock(x, y, z, y == 40 ? BlockId::WeedGrass : BlockId::Stone);
+    EntityManager em(w, 3u, DimId::Weed);
+    FireSystem fire(w, 3u);
+    AsteroidSystem a(w, em, fire, 0xA57E201Du);
+    int hollowed = 0;
+    int laid = 0;
+    a.onBlockChanged = [&](const glm::ivec3&, BlockId b, uint8_t) { ++(b == BlockId::Air ? hollowed : laid); };
+    ASSERT_TRUE(a.forceStart({0.0f, 41.0f, 0.0f}, 0.2f));
+    bool landed = false;
+    bool ended = false;
+    for (int i = 0; i < 200 && a.state().phase != AsteroidSystem::Phase::Idle; ++i) {
+        const AsteroidSystem::Phase before = a.state().phase;
+        hollowed = laid = 0;
+        const int n = a.tick(i * 0.1, 0.1f, {0.0f, 41.0f, 0.0f}, nullptr);
+        if (before == AsteroidSystem::Phase::Warning && a.state().phase == AsteroidSystem::Phase::Impact) {
+            landed = true;
+            EXPECT_EQ(n, 0);
+            EXPECT_GT(hollowed, 0) << "the first pass opens the crater";
+        } else if (before == AsteroidSystem::Phase::Impact) {
+            EXPECT_EQ(n, hollowed) << "step " << i;
+            ended = ended || (a.state().phase == AsteroidSystem::Phase::Idle && laid > 0);
+        }
+    }
+    EXPECT_TRUE(landed);
+    EXPECT_TRUE(ended) << "the last step lays the floor without counting it";
+}
