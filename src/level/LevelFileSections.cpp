@@ -120,7 +120,7 @@ bool readBrim(Reader& in, LevelData& d)
 {
     ByteReader& r = in.r;
     d.dodivuv.enabled = r.u8() != 0;
-    d.dodivuv.stage = r.u8();
+    d.dodivuv.stage = static_cast<DodivuvStage>(r.u8());
     d.dodivuv.ruins = r.u8();
     d.dodivuv.recovered = r.u8() != 0;
     d.dodivuv.revision = r.u32();
@@ -445,7 +445,7 @@ void writeSections(ByteWriter& w, const LevelData& d)
 {
     w.u32(kBrim);
     w.u8(d.dodivuv.enabled ? 1 : 0);
-    w.u8(d.dodivuv.stage);
+    w.u8(static_cast<uint8_t>(d.dodivuv.stage));
     w.u8(d.dodivuv.ruins);
     w.u8(d.dodivuv.recovered ? 1 : 0);
     w.u32(d.dodivuv.revision);

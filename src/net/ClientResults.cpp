@@ -240,7 +240,7 @@ void Client::handleDodivuvState(ByteReader& r)
 {
     DodivuvState d;
     d.enabled = r.u8() != 0;
-    d.stage = r.u8();
+    d.stage = static_cast<DodivuvStage>(r.u8());
     d.ruins = r.u8();
     d.recovered = r.u8() != 0;
     d.revision = r.u32();

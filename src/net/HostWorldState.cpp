@@ -325,7 +325,7 @@ void Host::sendStoryState(const Conn& c)
 {
     ByteWriter w = gamePacket(packet::DodivuvState);
     w.u8(dodivuvState_.enabled ? 1 : 0);
-    w.u8(dodivuvState_.stage);
+    w.u8(static_cast<uint8_t>(dodivuvState_.stage));
     w.u8(dodivuvState_.ruins);
     w.u8(dodivuvState_.recovered ? 1 : 0);
     w.u32(dodivuvState_.revision);

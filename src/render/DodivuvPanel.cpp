@@ -135,7 +135,7 @@ std::vector<StoryPanelPiece> panelLayout(float width, float height, float textSc
     if (sceneOpen)
         sceneLayout(b, out, width, height, portraitSheet, beat, line);
     else
-        cardLayout(b, width, height, state.stage, beat, player);
+        cardLayout(b, width, height, static_cast<int>(state.stage), beat, player);
     return out;
 }
 

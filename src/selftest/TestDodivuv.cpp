@@ -29,7 +29,7 @@ DodivuvState dodivuvFixtureState(uint8_t stage, uint8_t ruins, bool recovered, u
 {
     DodivuvState s;
     s.enabled = enabled;
-    s.stage = stage;
+    s.stage = static_cast<DodivuvStage>(stage);
     s.ruins = ruins;
     s.recovered = recovered;
     s.revision = revision;
@@ -56,9 +56,9 @@ void dodivuvRoutes()
             CHECK(!Dodivuv::advance(s, rev, 0, b.target + glm::vec3(20.0f, 0.0f, 0.0f)));
             CHECK(!Dodivuv::advance(s, rev + 1, 0, b.target));
             int choice = 0;
-            if (s.stage == 4)
+            if (s.stage == DodivuvStage::ChooseRoute)
                 choice = std::min(row.route, 3);
-            else if (s.stage == 28)
+            else if (s.stage == DodivuvStage::LastChance)
                 choice = row.route == 4 ? 2 : 1;
             CHECK(Dodivuv::advance(s, rev, choice, b.target));
             CHECK(s.revision == rev + 1);
@@ -66,7 +66,7 @@ void dodivuvRoutes()
         }
         CHECK(Dodivuv::ending(s.stage));
         CHECK(s.recovered);
-        CHECK(s.stage == row.stage);
+        CHECK(static_cast<int>(s.stage) == row.stage);
         CHECK(s.ruins == row.ruins);
         CHECK(!Dodivuv::advance(s, s.revision, 0, Dodivuv::beat(s.stage).target));
         CHECK(Dodivuv::actors(s, 1.0).size() == row.actors);
@@ -110,7 +110,7 @@ void dodivuvEscrowAndSave(Inventory& inv, std::vector<ItemStack>& escrow)
     CHECK(saveLevel(path, saved));
     LevelData loaded;
     CHECK(loadLevel(path, loaded));
-    CHECK(loaded.dodivuv.stage == 4);
+    CHECK(loaded.dodivuv.stage == DodivuvStage::ChooseRoute);
     CHECK(loaded.dodivuv.revision == 4);
     CHECK(loaded.dodivuvConfiscated);
     CHECK(loaded.dodivuvAppliedRuins == 2);
@@ -223,7 +223,7 @@ void dodivuvZones()
     CHECK(!Dodivuv::shouldStartScene(arrival, Dodivuv::spawn, 11));
     CHECK(Dodivuv::shouldStartScene(arrival, Dodivuv::beat(4).target, 11));
     CHECK(!Dodivuv::shouldStartScene(arrival, Dodivuv::beat(4).target, 12));
-    arrival.stage = 0;
+    arrival.stage = DodivuvStage::Welcome;
     CHECK(Dodivuv::shouldStartScene(arrival, Dodivuv::spawn, 11));
     const float nan = std::numeric_limits<float>::quiet_NaN();
     const glm::vec3 outside[] = {{-97, 83, 0}, {317, 83, 0}, {0, 83, 105}, {0, 83, -105},
@@ -235,7 +235,7 @@ void dodivuvZones()
     }
     CHECK(Dodivuv::visible(arrival, Dodivuv::spawn));
     CHECK(Dodivuv::shouldStartScene(arrival, Dodivuv::spawn, 11));
-    CHECK(arrival.revision == 12 && arrival.stage == 0);
+    CHECK(arrival.revision == 12 && arrival.stage == DodivuvStage::Welcome);
     for (int k = 0; k < 32; ++k)
         CHECK(Dodivuv::visible(arrival, Dodivuv::beat(k).target));
 
@@ -288,7 +288,7 @@ void dodivuvPeacefulAndTurn()
     const glm::vec3 at = Dodivuv::beat(28).target;
     CHECK(!Dodivuv::advance(back.dodivuv, 29, 3, at));
     CHECK(Dodivuv::advance(back.dodivuv, 29, 2, at));
-    CHECK(back.dodivuv.stage == 29);
+    CHECK(back.dodivuv.stage == DodivuvStage::Rescue);
     CHECK(back.dodivuv.ruins == 6);
 }
 

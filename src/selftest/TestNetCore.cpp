@@ -105,7 +105,7 @@ DodivuvState coreStory(bool enabled, DodivuvStage stage, uint8_t ruins, bool rec
 {
     DodivuvState s;
     s.enabled = enabled;
-    s.stage = static_cast<uint8_t>(stage);
+    s.stage = stage;
     s.ruins = ruins;
     s.recovered = recovered;
     s.revision = revision;
@@ -276,7 +276,7 @@ void testNet()
     host.setReplicatedStory(coreStory(true, DodivuvStage::BurnReed, 2, true, 12));
     pump.frames(20);
     CHECK(client.hasDodivuvState());
-    CHECK(client.dodivuvState().stage == static_cast<uint8_t>(DodivuvStage::BurnReed));
+    CHECK(client.dodivuvState().stage == DodivuvStage::BurnReed);
     CHECK(client.dodivuvState().revision == 12);
     CHECK(client.dodivuvState().ruins == 2);
     CHECK(client.dodivuvState().recovered);
@@ -287,7 +287,7 @@ void testNet()
 
     host.setReplicatedStory(coreStory(true, DodivuvStage::CrownEnding, 14, true, 13));
     pump.frames(20);
-    CHECK(client.dodivuvState().stage == static_cast<uint8_t>(DodivuvStage::CrownEnding));
+    CHECK(client.dodivuvState().stage == DodivuvStage::CrownEnding);
     CHECK(client.dodivuvState().ruins == 14);
 
     CHECK(client.requestWorldTravel(static_cast<uint8_t>(DimId::Inferno), false));

@@ -5,6 +5,8 @@
 // who is robbed and when it is given back: by where it holds each guest, never
 // by what the guest says. Main thread only.
 
+#include "world/gen/Dodivuv.h"
+
 #include <cstdint>
 #include <vector>
 
@@ -14,7 +16,6 @@ namespace net {
 class Host;
 struct PlayerState;
 } // namespace net
-struct DodivuvState;
 struct WorldSession;
 
 // The story stage the host saw at its last pass, in the session it saw it in:
@@ -23,7 +24,7 @@ struct WorldSession;
 struct StoryWatch {
     const net::Host* host = nullptr; // another session looks afresh
     bool seen = false;
-    uint8_t stage = 0;
+    DodivuvStage stage = DodivuvStage::Welcome;
 };
 
 // The guests the town robs now: none unless the stage has just passed from

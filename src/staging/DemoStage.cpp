@@ -153,7 +153,7 @@ void stageDodivuvBeat(Session& s, int stage)
         story.enabled = true; // a capture's fresh world has the town but no level file
     if (!story.enabled)
         logWarn("--dodivuv: this world has no story town");
-    story.stage = static_cast<uint8_t>(stage);
+    story.stage = static_cast<DodivuvStage>(stage);
     s.world.level.dodivuvConfiscated = Dodivuv::robbed(stage);
     const DodivuvBeat& beat = Dodivuv::beat(stage);
     s.world.player.pos = beat.target + glm::vec3(0.0f, 0.0f, stage == 28 ? 2.5f : 6.0f);

@@ -255,7 +255,7 @@ LevelData filledRecord()
     d.jorvReturnZ = -1.25;
     d.achievementsHigh = 0x3;
     d.tetrominoStarterGranted = true;
-    d.dodivuv = {true, 5, 3, true, 2};
+    d.dodivuv = {true, DodivuvStage::Receipts, 3, true, 2};
     d.dodivuvConfiscated = true;
     d.dodivuvAppliedRuins = 3;
     d.dodivuvEscrow = {stackOf(items::Diamond, 3)};

@@ -374,7 +374,7 @@ void xp26Payload(Golden& p, LevelData& d, int version)
 void sections(Golden& g, LevelData& d, bool current)
 {
     g.tag("BRIM");
-    d.dodivuv = {true, 5, 3, true, 2};
+    d.dodivuv = {true, DodivuvStage::Receipts, 3, true, 2};
     for (uint32_t v : {1, 5, 3, 1})
         g.u8(v);
     g.u32(2);

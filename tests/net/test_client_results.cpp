@@ -187,7 +187,7 @@ TEST(ClientResults, SharedStateKeepsTheNewestVersions)
     };
     s.deliver({town(5, 3), town(4, 9), town(6, 40)});
     ASSERT_TRUE(s.client.hasDodivuvState());
-    EXPECT_EQ(s.client.dodivuvState().stage, 3);
+    EXPECT_EQ(s.client.dodivuvState().stage, DodivuvStage::OutsideGate);
 
     ArkProgression::State gate;
     gate.world = 7;

@@ -217,7 +217,7 @@ TEST(HostWorldState, WorldInfoStoryAndGateStateFollowTheGame)
     b.host.gameRules.creativeBlockBreakingSpeed = 9;
     DodivuvState story;
     story.enabled = true;
-    story.stage = 4;
+    story.stage = DodivuvStage::ChooseRoute;
     story.revision = 77;
     b.host.setReplicatedStory(story);
     b.step(2);

@@ -17,7 +17,7 @@ DodivuvState panelStory(int stage)
 {
     DodivuvState s;
     s.enabled = true;
-    s.stage = static_cast<uint8_t>(stage);
+    s.stage = static_cast<DodivuvStage>(stage);
     return s;
 }
 

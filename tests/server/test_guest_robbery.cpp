@@ -40,7 +40,7 @@ DodivuvState storyAt(DodivuvStage stage, bool recovered = false)
 {
     DodivuvState s;
     s.enabled = true;
-    s.stage = static_cast<uint8_t>(stage);
+    s.stage = stage;
     s.recovered = recovered;
     return s;
 }

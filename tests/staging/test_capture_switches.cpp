@@ -137,7 +137,7 @@ const SwitchRow kSwitches[] = {
      }},
     {{"--dodivuv-vista", "2"}, Stage::SessionStart,
      [](Session& s) {
-         EXPECT_EQ(s.world.level.dodivuv.stage, 0);
+         EXPECT_EQ(s.world.level.dodivuv.stage, DodivuvStage::Welcome);
          const glm::vec3 look = s.world.player.camera.front();
          EXPECT_GT(s.world.player.pos.x, 30.0f) << "the lantern road's vista, not the beat";
          EXPECT_GT(look.x, 0.9f) << "looking east, to Outer Brimstone";
@@ -146,7 +146,7 @@ const SwitchRow kSwitches[] = {
      }},
     {{"--dodivuv", "3", "--dodivuv-hud"}, Stage::SessionStart,
      [](Session& s) {
-         EXPECT_EQ(s.world.level.dodivuv.stage, 3);
+         EXPECT_EQ(s.world.level.dodivuv.stage, DodivuvStage::OutsideGate);
          EXPECT_EQ(s.world.story.dodivuvRevisionSeen, s.world.level.dodivuv.revision) << "the story change answered";
          EXPECT_EQ(s.story.lastSceneRevision, s.world.level.dodivuv.revision) << "and its scene";
          EXPECT_FLOAT_EQ(s.world.player.camera.yaw, -90.0f) << "the camera keeps the beat's pose";

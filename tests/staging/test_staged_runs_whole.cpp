@@ -426,7 +426,7 @@ TEST(SessionStartWhole, EachStartStageOpensItsScreenOrFramesItsBeatRecord)
                       static_cast<unsigned long long>(level.achievements),
                       static_cast<unsigned long long>(level.achievementsHigh), s->frame.hudPanels.trailCardShown,
                       s->frame.hudPanels.trailCardStart, quick.active, quick.choices.size(), level.jadeTechStage,
-                      level.dodivuv.enabled, level.dodivuv.stage, level.dodivuvConfiscated,
+                      level.dodivuv.enabled, static_cast<int>(level.dodivuv.stage), level.dodivuvConfiscated,
                       s->play.screens.actionMenu.isOpen());
         text += b;
         text += "  dim " + std::to_string(static_cast<int>(s->world.activeDim)) + " player " + runsWholeV3(s->world.player.pos) + " look " + runsWholeV3(s->world.player.camera.front()) +

@@ -34,10 +34,10 @@ bool nextStage(DodivuvState& s, int32_t choice)
 {
     using S = DodivuvStage;
     const auto go = [&s](S to) {
-        s.stage = static_cast<uint8_t>(to);
+        s.stage = to;
         return true;
     };
-    const S from = static_cast<S>(s.stage);
+    const S from = s.stage;
     if (from == S::LastChance) {
         if (choice == 1)
             return go(S::BurnRefuge);
@@ -123,7 +123,7 @@ bool shouldStartScene(const DodivuvState& state, const glm::vec3& pos, uint32_t 
 {
     if (!storyLive(state, pos) || lastSceneRevision == state.revision)
         return false;
-    if (state.stage == static_cast<uint8_t>(DodivuvStage::Welcome) && glm::distance(pos, spawn) <= kSceneReach)
+    if (state.stage == DodivuvStage::Welcome && glm::distance(pos, spawn) <= kSceneReach)
         return true;
     return glm::distance(pos, beat(state.stage).target) <= kSceneReach;
 }
@@ -183,7 +183,7 @@ std::vector<Entity> actors(const DodivuvState& state, double t)
     std::vector<Entity> out;
     if (!state.enabled || !valid(state))
         return out;
-    const int stage = state.stage;
+    const int stage = static_cast<int>(state.stage);
     glm::vec3 at[6];
     std::copy(std::begin(kHomes), std::end(kHomes), at);
     if (!beforeRobbery(stage)) {
@@ -246,7 +246,7 @@ glm::vec3 cameraEye(const DodivuvState& state, int line, float t)
 {
     const glm::vec3 c = cameraTarget(state, line);
     const float s = std::sin(0.1f * t);
-    const int stage = state.stage;
+    const int stage = static_cast<int>(state.stage);
     if (recordsStage(stage) || stage == static_cast<int>(DodivuvStage::RefugeSupper))
         return c + glm::vec3(0.3f * s, 0.6f, 3.6f);
     return c + glm::vec3(1.4f * s, 1.0f, 6.3f);

@@ -19,41 +19,6 @@ class Inventory;
 struct ItemStack;
 struct Entity;
 
-enum class DodivuvStage : uint8_t {
-    Welcome = 0,
-    MarketStall = 1,
-    SmallPrint = 2,
-    OutsideGate = 3,
-    ChooseRoute = 4,
-    Receipts = 5,
-    KilnWitness = 6,
-    GranaryWitness = 7,
-    BellBroadcast = 8,
-    FreeEnding = 9,
-    BreakLocks = 10,
-    SilenceBell = 11,
-    PalaceFall = 12,
-    SiegeEnding = 13,
-    MayorsOffer = 14,
-    BurnKiln = 15,
-    BurnReed = 16,
-    BurnRefuge = 17,
-    CrownEnding = 18,
-    Supper = 19,
-    Parcel = 20,
-    BackRoom = 21,
-    Hearing = 22,
-    RefugeWork = 23,
-    RefugeSupper = 24,
-    KilnOrder = 25,
-    GrainTally = 26,
-    Evacuation = 27,
-    LastChance = 28,
-    Rescue = 29,
-    Testimony = 30,
-    MercyEnding = 31,
-};
-
 struct DodivuvLine {
     uint8_t speaker = 0; // 0 to 5
     const char* text = "";
@@ -84,6 +49,23 @@ bool ending(int stage);
 bool robbed(int stage);
 // How many choices the stage offers: 3, 2 or 0.
 int choices(int stage);
+// The same, for a stored stage.
+inline const DodivuvBeat& beat(DodivuvStage stage)
+{
+    return beat(static_cast<int>(stage));
+}
+inline bool ending(DodivuvStage stage)
+{
+    return ending(static_cast<int>(stage));
+}
+inline bool robbed(DodivuvStage stage)
+{
+    return robbed(static_cast<int>(stage));
+}
+inline int choices(DodivuvStage stage)
+{
+    return choices(static_cast<int>(stage));
+}
 
 // Enabled, valid and the position inside the story region.
 bool visible(const DodivuvState& state, const glm::vec3& pos);

@@ -11,10 +11,46 @@ namespace tevak2 {
 
 class Chunk;
 
+// The story's stages; a value of 32 or more is invalid.
+enum class DodivuvStage : uint8_t {
+    Welcome = 0,
+    MarketStall = 1,
+    SmallPrint = 2,
+    OutsideGate = 3,
+    ChooseRoute = 4,
+    Receipts = 5,
+    KilnWitness = 6,
+    GranaryWitness = 7,
+    BellBroadcast = 8,
+    FreeEnding = 9,
+    BreakLocks = 10,
+    SilenceBell = 11,
+    PalaceFall = 12,
+    SiegeEnding = 13,
+    MayorsOffer = 14,
+    BurnKiln = 15,
+    BurnReed = 16,
+    BurnRefuge = 17,
+    CrownEnding = 18,
+    Supper = 19,
+    Parcel = 20,
+    BackRoom = 21,
+    Hearing = 22,
+    RefugeWork = 23,
+    RefugeSupper = 24,
+    KilnOrder = 25,
+    GrainTally = 26,
+    Evacuation = 27,
+    LastChance = 28,
+    Rescue = 29,
+    Testimony = 30,
+    MercyEnding = 31,
+};
+
 // The story town's saved state.
 struct DodivuvState {
     bool enabled = false;
-    uint8_t stage = 0; // DodivuvStage, below 32
+    DodivuvStage stage = DodivuvStage::Welcome; // below 32
     uint8_t ruins = 0; // below 16
     bool recovered = false;
     uint32_t revision = 0;
@@ -30,7 +66,7 @@ namespace Dodivuv {
 // The stage is below 32 and the ruins value below 16.
 inline bool valid(const DodivuvState& s)
 {
-    return s.stage < 32 && s.ruins < 16;
+    return static_cast<int>(s.stage) < 32 && s.ruins < 16;
 }
 
 constexpr int groundY = 82;

@@ -19,7 +19,7 @@ DodivuvState dodivuvStoryAt(int stage, uint8_t ruins = 0, bool recovered = false
 {
     DodivuvState s;
     s.enabled = true;
-    s.stage = static_cast<uint8_t>(stage);
+    s.stage = static_cast<DodivuvStage>(stage);
     s.ruins = ruins;
     s.recovered = recovered;
     s.revision = revision;
@@ -81,7 +81,8 @@ DodivuvState dodivuvWalkRoute(int first, int second, int& steps)
     DodivuvState s = dodivuvStoryAt(0);
     steps = 0;
     while (!Dodivuv::ending(s.stage) && steps < 40) {
-        const int choice = s.stage == 4 ? first : s.stage == 28 ? second : 0;
+        using S = DodivuvStage;
+        const int choice = s.stage == S::ChooseRoute ? first : s.stage == S::LastChance ? second : 0;
         if (!Dodivuv::advance(s, s.revision, choice, Dodivuv::beat(s.stage).target))
             break;
         ++steps;
@@ -102,7 +103,7 @@ TEST(DodivuvProgression, EveryRouteReachesItsEnding)
     for (const Route& r : routes) {
         int steps = 0;
         DodivuvState s = dodivuvWalkRoute(r.first, r.second, steps);
-        EXPECT_EQ(s.stage, r.ending);
+        EXPECT_EQ(static_cast<int>(s.stage), r.ending);
         EXPECT_EQ(s.ruins, r.ruins);
         EXPECT_TRUE(s.recovered);
         EXPECT_EQ(steps, r.steps);
@@ -149,7 +150,7 @@ TEST(DodivuvProgression, RefusalsLeaveTheStateAlone)
     }
     DodivuvState s = dodivuvStoryAt(28, 6, true);
     ASSERT_TRUE(Dodivuv::advance(s, 0, 2, Dodivuv::beat(28).target + glm::vec3(0, 0, 5.9f)));
-    EXPECT_EQ(s.stage, 29);
+    EXPECT_EQ(s.stage, DodivuvStage::Rescue);
     EXPECT_EQ(s.ruins, 6);
     DodivuvState wraps = dodivuvStoryAt(0, 0, false, 0xFFFFFFFFu);
     ASSERT_TRUE(Dodivuv::advance(wraps, 0xFFFFFFFFu, 0, welcome));

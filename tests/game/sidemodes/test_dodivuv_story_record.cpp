@@ -50,20 +50,20 @@ TEST(DodivuvStoryRecord, EachStageStepsAsRecordedForEveryChoice)
             for (int choice = -1; choice <= 3; ++choice) {
                 DodivuvState s;
                 s.enabled = true;
-                s.stage = static_cast<uint8_t>(stage);
+                s.stage = static_cast<DodivuvStage>(stage);
                 s.ruins = static_cast<uint8_t>(ruins);
                 s.revision = 7;
                 const glm::vec3 at = stage == 0 ? Dodivuv::spawn : Dodivuv::beat(stage).target;
                 const bool moved = Dodivuv::advance(s, 7, choice, at);
                 std::snprintf(buf, sizeof buf, "stage %2d ruins %d choice %2d -> %s stage %2d ruins %2d rec %d rev %u\n",
-                              stage, ruins, choice, moved ? "moved" : "stays", s.stage, s.ruins, s.recovered ? 1 : 0,
-                              s.revision);
+                              stage, ruins, choice, moved ? "moved" : "stays", static_cast<int>(s.stage), s.ruins,
+                              s.recovered ? 1 : 0, s.revision);
                 text += buf;
             }
         }
         DodivuvState s;
         s.enabled = true;
-        s.stage = static_cast<uint8_t>(stage);
+        s.stage = static_cast<DodivuvStage>(stage);
         s.revision = 7;
         const glm::vec3 at = stage == 0 ? Dodivuv::spawn : Dodivuv::beat(stage).target;
         std::snprintf(buf, sizeof buf, "stage %2d stale %d far %d scene %d/%d/%d confiscate %d\n", stage,
@@ -83,7 +83,7 @@ TEST(DodivuvStoryRecord, FiguresAndCameraStandWhereRecorded)
     for (int stage = 0; stage < 32; ++stage) {
         DodivuvState s;
         s.enabled = true;
-        s.stage = static_cast<uint8_t>(stage);
+        s.stage = static_cast<DodivuvStage>(stage);
         s.ruins = static_cast<uint8_t>(stage % 16);
         for (const double t : {0.0, 2.5}) {
             text += "stage " + std::to_string(stage) + " t " + std::to_string(t).substr(0, 3) + ":";

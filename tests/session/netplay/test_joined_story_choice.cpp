@@ -39,7 +39,7 @@ TEST(JoinedStory, AGuestsPickAtABranchMovesTheHostsStoryThatWay)
         DodivuvState& story = h.world.level.dodivuv;
         story = DodivuvState{};
         story.enabled = true;
-        story.stage = static_cast<uint8_t>(p.at);
+        story.stage = p.at;
         story.revision = ++revision;
         const glm::vec3 target = Dodivuv::beat(static_cast<int>(p.at)).target;
         rig.walkTo(g, target, target + glm::vec3(0.0f, 1.6f, -4.0f));

@@ -105,7 +105,7 @@ TEST(JoinedStory, TheTownRobsTheGuestAtTheStandAndNotTheOneAwayAndGivesItBack)
     DodivuvState& story = h.world.level.dodivuv;
     story = DodivuvState{};
     story.enabled = true;
-    story.stage = static_cast<uint8_t>(DodivuvStage::Hearing);
+    story.stage = DodivuvStage::Hearing;
     story.revision = 40;
     for (const auto& g : guests) {
         ASSERT_TRUE(rig.grantMode(g.s, GameMode::Creative));
@@ -146,7 +146,7 @@ TEST(JoinedStory, TheTownRobsTheGuestAtTheStandAndNotTheOneAwayAndGivesItBack)
     const size_t robbedMark = robbed.chat.transcript().size(), awayMark = away.chat.transcript().size();
 
     ASSERT_TRUE(Dodivuv::advance(story, story.revision, 0, stand));
-    ASSERT_EQ(story.stage, static_cast<uint8_t>(DodivuvStage::OutsideGate));
+    ASSERT_EQ(story.stage, DodivuvStage::OutsideGate);
     EXPECT_TRUE(storyPassesUntil(
         [&] {
             return robbed.world.inventory.count(items::Diamond) == 0 &&
@@ -171,7 +171,7 @@ TEST(JoinedStory, TheTownRobsTheGuestAtTheStandAndNotTheOneAwayAndGivesItBack)
 
     // The story walks on from the gate to where the stolen goods come back.
     for (int i = 0; i < 8 && !story.recovered; ++i) {
-        const int choice = story.stage == static_cast<uint8_t>(DodivuvStage::ChooseRoute) ? 1 : 0;
+        const int choice = story.stage == DodivuvStage::ChooseRoute ? 1 : 0;
         ASSERT_TRUE(Dodivuv::advance(story, story.revision, choice, Dodivuv::beat(story.stage).target));
         storyPass();
         storyPass();

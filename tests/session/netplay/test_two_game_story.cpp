@@ -60,7 +60,7 @@ float flatDistance(glm::vec3 a, glm::vec3 b)
 // One story step at the beat's own place, the first route at the branch.
 bool stepStory(DodivuvState& story)
 {
-    const int choice = story.stage == static_cast<uint8_t>(DodivuvStage::ChooseRoute) ? 1 : 0;
+    const int choice = story.stage == DodivuvStage::ChooseRoute ? 1 : 0;
     return Dodivuv::advance(story, story.revision, choice, Dodivuv::beat(story.stage).target);
 }
 
@@ -92,7 +92,7 @@ int runStoryHost(const std::filesystem::path& root, uint16_t port, bool recovers
         DodivuvState& story = s.world.level.dodivuv;
         if (h == nullptr || !story.enabled)
             return;
-        for (int i = 0; i < 8 && story.stage != static_cast<uint8_t>(DodivuvStage::Hearing) && !robbed; ++i)
+        for (int i = 0; i < 8 && story.stage != DodivuvStage::Hearing && !robbed; ++i)
             if (!stepStory(story))
                 break;
         gone = gone || (robbed && h->clientStates().empty());

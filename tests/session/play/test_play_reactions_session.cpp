@@ -564,7 +564,7 @@ TEST_F(ReactionSteps, TheStoryCameraWaitsForTheGroundToBeDrawn)
     DodivuvState& story = s.world.level.dodivuv;
     const DodivuvState kept = story;
     story.enabled = true;
-    story.stage = 0;
+    story.stage = DodivuvStage::Welcome;
     s.world.story.dodivuvRevisionSeen = story.revision; // no change of story to answer
     s.world.player.pos = Dodivuv::spawn;
     s.world.player.syncCamera();

@@ -17,7 +17,7 @@ TEST(StorySceneClock, RunsFromTheOpeningWhileTheCameraWaits)
     std::unique_ptr<Session> s = std::make_unique<Session>();
     DodivuvState& story = s->world.level.dodivuv;
     story.enabled = true;
-    story.stage = static_cast<uint8_t>(DodivuvStage::Welcome);
+    story.stage = DodivuvStage::Welcome;
     s->world.activeDim = DimId::Overworld;
     s->world.player.pos = Dodivuv::beat(static_cast<int>(DodivuvStage::Welcome)).target;
     s->world.stepLength = 0.05f;

@@ -288,7 +288,7 @@ TEST(StoryStep, TheTownRobsAndReturnsTheHostsPlayerAndLeavesAGuestToItsHost)
             s->frame.client = std::make_unique<net::Client>();
         DodivuvState& story = s->world.level.dodivuv;
         story.enabled = true;
-        story.stage = static_cast<uint8_t>(DodivuvStage::Hearing) + 1;
+        story.stage = DodivuvStage::RefugeWork;
         story.revision = 1;
         ASSERT_TRUE(Dodivuv::robbed(story.stage));
         const glm::vec3 at = Dodivuv::beat(static_cast<int>(DodivuvStage::Hearing)).target;
