@@ -72,11 +72,11 @@ void drawCrucible(GunPainter& g, bool orange, float t, float p)
     g.draw(GunMesh::Torus, cruciblePart({0, 0.28f, -0.30f}, {0.40f, 0.10f, 0.33f}, -90));
     crucibleMaterial(g, CrucibleMat::Slate);
     g.draw(GunMesh::Cylinder, cruciblePart({0, 0.28f, 0.335f}, {0.15f, 0.03f, 0.15f}, 90));
-    g.glowing(portalHue, 1.3f * hum);
+    g.Glow(portalHue, 1.3f * hum);
     g.draw(GunMesh::Torus, cruciblePart({0, 0.28f, 0.352f}, {0.11f, 0.10f, 0.11f}, 90));
     crucibleMaterial(g, CrucibleMat::ShellBlack);
     g.draw(GunMesh::RoundBox, cruciblePart({0, 0.455f, -0.12f}, {0.10f, 0.04f, 0.44f}));
-    g.glowing(portalHue, 1.6f * hum + 1.5f * p);
+    g.Glow(portalHue, 1.6f * hum + 1.5f * p);
     g.draw(GunMesh::SoftBox, cruciblePart({0, 0.47f, -0.12f}, {0.055f, 0.025f, 0.38f}));
 
     for (float side : {-1.0f, 1.0f}) {
@@ -100,17 +100,17 @@ void drawCrucible(GunPainter& g, bool orange, float t, float p)
     g.draw(GunMesh::Cylinder, cruciblePart({0, 0.28f, -0.605f}, {0.20f, 0.02f, 0.20f}, -90));
 
     const glm::vec3 core(0, 0.28f, -0.70f);
-    g.glowing(softHue, 2.4f * hum + 2.5f * p);
+    g.Glow(softHue, 2.4f * hum + 2.5f * p);
     g.draw(GunMesh::Sphere, cruciblePart(core, glm::vec3(0.095f + 0.012f * std::sin(6.3f * t) + 0.05f * p)));
     const glm::mat4 atCore = glm::translate(glm::mat4(1.0f), core);
-    g.glowing(portalHue, 1.4f * hum);
+    g.Glow(portalHue, 1.4f * hum);
     g.draw(GunMesh::Torus, glm::scale(crucibleTurn(crucibleTurn(atCore, 220.0f * t, kCrucibleAxisZ), 62, kCrucibleAxisX),
                                       {0.16f, 0.05f, 0.16f}));
     g.draw(GunMesh::Torus,
            glm::scale(crucibleTurn(crucibleTurn(crucibleTurn(atCore, 90.0f - 160.0f * t, kCrucibleAxisZ), -48, kCrucibleAxisX),
                                    90.0f * t, kCrucibleAxisY),
                       {0.13f, 0.05f, 0.13f}));
-    g.glowing(softHue, 2.0f);
+    g.Glow(softHue, 2.0f);
     const float sparkSpeed[4] = {3.0f, 3.7f, 4.4f, 5.1f}, sparkPhase[4] = {0.0f, 1.57f, 3.14f, 4.71f};
     for (int k = 0; k < 4; ++k) {
         const float a = sparkSpeed[k] * t + sparkPhase[k];
@@ -136,7 +136,7 @@ void drawCrucible(GunPainter& g, bool orange, float t, float p)
         g.draw(GunMesh::RoundBox, clawPart({0, 0.045f, -0.28f}, {0.052f, 0.055f, 0.15f}, -16, kCrucibleAxisX));
         crucibleMaterial(g, CrucibleMat::Silver);
         g.draw(GunMesh::RoundBox, clawPart({0, 0.022f, -0.37f}, {0.045f, 0.045f, 0.07f}, -30, kCrucibleAxisX));
-        g.glowing(portalHue, 0.9f * hum + p);
+        g.Glow(portalHue, 0.9f * hum + p);
         g.draw(GunMesh::Cube, clawPart({0, 0.072f, -0.12f}, {0.012f, 0.006f, 0.18f}, 8, kCrucibleAxisX));
     }
 
@@ -144,7 +144,7 @@ void drawCrucible(GunPainter& g, bool orange, float t, float p)
     g.draw(GunMesh::Cylinder, cruciblePart(core, {0.25f, 0.17f, 0.25f}, -90));
 
     if (p > 0.01f) {
-        g.glowing(softHue, 2.2f * p);
+        g.Glow(softHue, 2.2f * p);
         g.draw(GunMesh::Sphere, cruciblePart({0, 0.28f, -0.88f}, glm::vec3(0.12f * p)));
         g.material(glm::vec4(0.3f * portalHue, 0.45f * p), glm::vec4(0, 1, 0, 0), glm::vec4(portalHue, 1.6f * p));
         g.draw(GunMesh::Sphere, cruciblePart({0, 0.28f, -0.90f}, glm::vec3(0.26f * p)));

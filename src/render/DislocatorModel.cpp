@@ -209,7 +209,7 @@ void drawDislocator(GunPainter& g, float t, const DislocatorLook& look)
     }
     if (look.flash > 0.02f) {
         const float f = look.flash;
-        g.glowing(DislocatorHue::BlastRed, 2.2f * f);
+        g.Glow(DislocatorHue::BlastRed, 2.2f * f);
         dislocatorPart(g, GunMesh::Sphere, {0, 0.15f, -1.18f - 0.05f * f}, glm::vec3(0.04f + 0.16f * f));
         dislocatorUse(g, DislocatorMat::BlastDroplet, glm::vec4(0.9f, 0.05f, 0.05f, 1.2f * f));
         for (int i = 0; i < 6; ++i) {

@@ -260,12 +260,12 @@ void GunPainter::material(const glm::vec4& c, const glm::vec4& params, const glm
     dirty = true;
 }
 
-void GunPainter::glowing(const glm::vec3& hue, float strength)
+void GunPainter::Glow(const glm::vec3& hue, float strength)
 {
     material(glm::vec4(0.3f * hue, 1.0f), glm::vec4(0.25f, 40.0f, 0.03f, 0.30f), glm::vec4(hue, strength));
 }
 
-void GunPainter::unlit(const glm::vec3& hue)
+void GunPainter::Unlit(const glm::vec3& hue)
 {
     material(glm::vec4(0.16f * hue, 1.0f), glm::vec4(0.70f, 90.0f, 0.05f, 0.60f), glm::vec4(hue, 0.06f));
 }

@@ -84,8 +84,8 @@ struct GunPainter {
     // Sets all three material fields and marks them for sending.
     void material(const glm::vec4& c, const glm::vec4& params, const glm::vec4& glow);
     // The two lamp presets: a lit lamp of a hue at a strength, and the same lamp off.
-    void glowing(const glm::vec3& hue, float strength);
-    void unlit(const glm::vec3& hue);
+    void Glow(const glm::vec3& hue, float strength);
+    void Unlit(const glm::vec3& hue);
 };
 
 // The shared noise of the gun models, in single precision: 0..1.

@@ -102,16 +102,16 @@ void jorvRows(GunPainter& g, const JorvBodyRow* rows, int count)
 
 void jorvEmitter(GunPainter& g, float k)
 {
-    g.glowing(JorvHue::PortalGreen, 1.8f * k);
+    g.Glow(JorvHue::PortalGreen, 1.8f * k);
     g.draw(GunMesh::Sphere, jorvPart({0, 0.245f, -0.755f}, {0.12f, 0.12f, 0.05f}));
-    g.glowing(JorvHue::PortalGreen, 1.1f * k);
+    g.Glow(JorvHue::PortalGreen, 1.1f * k);
     g.draw(GunMesh::Torus, jorvPart({0, 0.245f, -0.745f}, {0.16f, 0.12f, 0.16f}, -90));
 }
 
 // Nine bubbles rising through the reservoir, each at its own speed.
 void jorvBubbles(GunPainter& g, float t)
 {
-    g.glowing(JorvHue::BubbleGreen, 2.0f);
+    g.Glow(JorvHue::BubbleGreen, 2.0f);
     for (int i = 0; i < 9; ++i) {
         const float s = 1.618f * static_cast<float>(i);
         const float phase = jorvFract(t * (0.45f + 0.2f * blinkHash(s)) + blinkHash(s + 3.0f));
@@ -159,7 +159,7 @@ void jorvDisplay(GunPainter& g)
         const glm::vec2 centre(-0.04f + (static_cast<float>(c) * 0.03f - 0.06f), 0.275f);
         for (int bit = 0; bit < 7; ++bit) {
             if (kJorvDisplayCodes[c] & (1u << bit))
-                g.glowing(JorvHue::PortalGreen, 1.8f);
+                g.Glow(JorvHue::PortalGreen, 1.8f);
             else
                 jorvMaterial(g, JorvMat::JorvSegmentOff);
             const JorvSegment& seg = kJorvSegments[bit];
@@ -191,9 +191,9 @@ void jorvKnob(GunPainter& g, float t)
 void jorvLampAndScrews(GunPainter& g, float t)
 {
     if (std::fmod(t, 1.2f) < 0.6f)
-        g.glowing(JorvHue::PortalGreen, 2.2f);
+        g.Glow(JorvHue::PortalGreen, 2.2f);
     else
-        g.unlit(JorvHue::PortalGreen);
+        g.Unlit(JorvHue::PortalGreen);
     g.draw(GunMesh::Sphere, jorvPart({-0.11f, 0.375f, 0.02f}, glm::vec3(0.02f)));
     jorvMaterial(g, JorvMat::JorvChrome);
     for (const float x : {-0.151f, 0.151f})

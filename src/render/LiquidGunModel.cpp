@@ -162,9 +162,9 @@ void liquidGaugeAndLamps(GunPainter& g, const LiquidGunState& st)
     for (int j = 0; j < 7; ++j) {
         const glm::vec3& hue = kLiquidLampHues[j];
         if (glm::distance(hue, st.c) < 0.02f)
-            g.glowing(hue, 2.2f);
+            g.Glow(hue, 2.2f);
         else
-            g.unlit(hue);
+            g.Unlit(hue);
         g.draw(GunMesh::Sphere, liquidPart({-0.139f, 0.30f, -0.36f + 0.045f * static_cast<float>(j)}, glm::vec3(0.022f)));
     }
     liquidMaterial(g, LiquidMat::LiquidBlack);
@@ -186,7 +186,7 @@ void liquidHosesAndBarrel(GunPainter& g, const LiquidGunState& st)
     for (const float z : {-0.72f, -0.79f, -0.86f})
         g.draw(GunMesh::Torus, liquidPart({0, 0.25f, z}, {0.10f, 0.03f, 0.10f}, -90));
     g.draw(GunMesh::TaperedCylinder, liquidPart({0, 0.25f, -0.96f}, {0.13f, 0.08f, 0.13f}, 90));
-    g.glowing(st.c, 0.8f + 1.6f * st.s * st.w + st.p);
+    g.Glow(st.c, 0.8f + 1.6f * st.s * st.w + st.p);
     g.draw(GunMesh::Torus, liquidPart({0, 0.25f, -1.0f}, {0.11f, 0.03f, 0.11f}, -90));
     if (st.s > 0.0f) {
         const float length = 0.3f + 0.08f * st.w;

@@ -67,9 +67,9 @@ void revavLathe(GunPainter& g, GunMesh mesh, const glm::vec3& p, const glm::vec3
 void revavLamp(GunPainter& g, bool lit, const glm::vec3& hue, float strength)
 {
     if (lit)
-        g.glowing(hue, strength);
+        g.Glow(hue, strength);
     else
-        g.unlit(hue);
+        g.Unlit(hue);
 }
 
 bool revavHashedLamp(float n, float rate, float t)
@@ -128,7 +128,7 @@ void revavFrame(GunPainter& g, float t, float p, float b)
     for (float x : {-0.151f, 0.151f})
         for (int j = 0; j < 6; ++j) {
             const float fj = static_cast<float>(j);
-            g.glowing(RevavHue::Magenta, 0.5f + 1.4f * (0.5f + 0.5f * std::sin(6.0f * t + 0.9f * fj)));
+            g.Glow(RevavHue::Magenta, 0.5f + 1.4f * (0.5f + 0.5f * std::sin(6.0f * t + 0.9f * fj)));
             revavPart(g, GunMesh::Cube, {x, 0.175f, 0.04f - 0.09f * fj}, {0.006f, 0.012f, 0.075f});
         }
     // 3. Top rail.
@@ -148,7 +148,7 @@ void revavFrame(GunPainter& g, float t, float p, float b)
     const auto ring = [&](float z, int lights, float start, float dir, float step, const glm::vec3& hue) {
         revavUse(g, RevavMat::Chrome);
         revavLathe(g, GunMesh::Torus, {0, 0.26f, z}, {0.19f, 0.16f, 0.19f});
-        g.glowing(hue, 1.2f + 0.8f * b);
+        g.Glow(hue, 1.2f + 0.8f * b);
         for (int k = 0; k < lights; ++k) {
             const float theta = start + dir * spin + step * static_cast<float>(k);
             const float r = glm::radians(theta);
@@ -160,9 +160,9 @@ void revavFrame(GunPainter& g, float t, float p, float b)
     ring(-0.83f, 4, 30.0f, -1.0f, 90.0f, RevavHue::Cyan);
     revavUse(g, RevavMat::Chrome);
     revavLathe(g, GunMesh::TaperedCylinder, {0, 0.26f, -0.97f}, {0.17f, 0.08f, 0.17f}, 90.0f);
-    g.glowing(RevavHue::Magenta, 2.0f * b + 2.0f * p);
+    g.Glow(RevavHue::Magenta, 2.0f * b + 2.0f * p);
     revavLathe(g, GunMesh::Cylinder, {0, 0.26f, -1.005f}, {0.075f, 0.010f, 0.075f});
-    g.glowing(RevavHue::Rose, 1.2f * b);
+    g.Glow(RevavHue::Rose, 1.2f * b);
     revavLathe(g, GunMesh::Torus, {0, 0.26f, -1.00f}, {0.12f, 0.10f, 0.12f});
     // 5. Scope.
     revavUse(g, RevavMat::DeepPurple);
@@ -172,9 +172,9 @@ void revavFrame(GunPainter& g, float t, float p, float b)
     revavLathe(g, GunMesh::TaperedCylinder, {0, 0.50f, -0.05f}, {0.12f, 0.06f, 0.12f});
     revavLathe(g, GunMesh::Torus, {0, 0.50f, -0.30f}, {0.10f, 0.12f, 0.10f});
     revavLathe(g, GunMesh::Torus, {0, 0.50f, -0.15f}, {0.10f, 0.12f, 0.10f});
-    g.glowing(RevavHue::Magenta, 1.4f * b);
+    g.Glow(RevavHue::Magenta, 1.4f * b);
     revavPart(g, GunMesh::Sphere, {0, 0.50f, -0.445f}, {0.10f, 0.10f, 0.02f});
-    g.glowing(RevavHue::Cyan, 0.8f);
+    g.Glow(RevavHue::Cyan, 0.8f);
     revavPart(g, GunMesh::Sphere, {0, 0.50f, -0.02f}, {0.07f, 0.07f, 0.015f});
     revavUse(g, RevavMat::Chrome);
     revavPart(g, GunMesh::RoundBox, {0, 0.44f, -0.31f}, {0.05f, 0.07f, 0.045f});
@@ -187,7 +187,7 @@ void revavFrame(GunPainter& g, float t, float p, float b)
         revavPart(g, GunMesh::Cylinder, c, {0.05f, 0.04f, 0.05f}, fz, kRevavZ);
         revavUse(g, RevavMat::Gunmetal);
         revavKnobTeeth(g, c, fz, 10, 36.0f, {0.006f, 0.030f, 0.008f}, 0.026f);
-        g.glowing(RevavHue::Amber, 1.4f);
+        g.Glow(RevavHue::Amber, 1.4f);
         const float theta = 40.0f * std::sin(0.6f * t + static_cast<float>(k));
         revavPointer(g, c, fz, theta, {0.012f, 0.021f, 0}, {0.022f, 0.004f, 0.005f});
     }
@@ -222,7 +222,7 @@ void revavInstruments(GunPainter& g, float t, float p, float b)
                   {0.003f, 0.010f, 0.003f}, a, kRevavX);
     }
     const float needle = 50.0f * std::sin(1.3f * t) + 8.0f * std::sin(9.0f * t), rn = glm::radians(needle);
-    g.glowing(RevavHue::Red, 1.0f);
+    g.Glow(RevavHue::Red, 1.0f);
     revavPart(g, GunMesh::Cube, {-0.170f, 0.28f + 0.018f * std::cos(rn), -0.215f + 0.018f * std::sin(rn)},
               {0.003f, 0.036f, 0.004f}, needle, kRevavX);
     revavUse(g, RevavMat::Chrome);
@@ -238,7 +238,7 @@ void revavInstruments(GunPainter& g, float t, float p, float b)
         revavPart(g, GunMesh::Cylinder, {-0.170f, 0.335f, z}, {0.018f, 0.012f, 0.018f}, 90.0f, kRevavZ);
         g.rod({-0.172f, 0.335f, z}, {-0.207f, ye, z}, 0.009f);
         revavPart(g, GunMesh::Sphere, {-0.207f, ye, z}, glm::vec3(0.014f));
-        g.glowing(up ? RevavHue::Green : RevavHue::Red, 1.2f);
+        g.Glow(up ? RevavHue::Green : RevavHue::Red, 1.2f);
         revavPart(g, GunMesh::Sphere, {-0.162f, 0.303f, z}, glm::vec3(0.009f));
     }
     // 11. Lower knobs.
@@ -258,14 +258,14 @@ void revavInstruments(GunPainter& g, float t, float p, float b)
     revavUse(g, RevavMat::Chrome);
     revavPart(g, GunMesh::Cylinder, {-0.085f, 0.40f, 0.045f}, {0.07f, 0.02f, 0.07f});
     revavPart(g, GunMesh::Torus, {-0.085f, 0.415f, 0.045f}, {0.085f, 0.12f, 0.085f});
-    g.glowing(RevavHue::Magenta, 1.6f * b + 1.5f * p);
+    g.Glow(RevavHue::Magenta, 1.6f * b + 1.5f * p);
     revavPart(g, GunMesh::Sphere, {-0.085f, 0.418f, 0.045f}, {0.05f, 0.03f, 0.05f});
     // 13. Screen with its level bars.
     revavUse(g, RevavMat::Black);
     revavPart(g, GunMesh::RoundBox, {0.045f, 0.398f, 0.045f}, {0.14f, 0.014f, 0.075f});
     revavUse(g, RevavMat::ScreenGlass);
     revavPart(g, GunMesh::Cube, {0.045f, 0.405f, 0.045f}, {0.12f, 0.004f, 0.058f});
-    g.glowing(RevavHue::Cyan, 1.6f);
+    g.Glow(RevavHue::Cyan, 1.6f);
     for (int j = 0; j < 12; ++j) {
         const float fj = static_cast<float>(j);
         const float h = 0.008f + 0.03f * (0.5f + 0.5f * std::sin(7.0f * t + 0.75f * fj) * std::cos(2.3f * t + 0.31f * fj));
@@ -301,7 +301,7 @@ void revavCoilsAndCanister(GunPainter& g, float t, float p, float b)
     revavUse(g, RevavMat::Chrome);
     revavPart(g, GunMesh::RoundBox, {0.155f, 0.24f, -0.39f}, {0.06f, 0.035f, 0.03f});
     revavPart(g, GunMesh::RoundBox, {0.155f, 0.24f, -0.09f}, {0.06f, 0.035f, 0.03f});
-    g.glowing(RevavHue::Magenta, 1.3f * b + p);
+    g.Glow(RevavHue::Magenta, 1.3f * b + p);
     revavLathe(g, GunMesh::Cylinder, {0.185f, 0.24f, -0.24f}, {0.05f, 0.32f, 0.05f});
     revavUse(g, RevavMat::Copper);
     for (int i = 0; i < 11; ++i)
@@ -316,7 +316,7 @@ void revavCoilsAndCanister(GunPainter& g, float t, float p, float b)
         revavPart(g, GunMesh::Cylinder, {x, 0.40f, z}, {0.04f, 0.08f, 0.04f});
         revavUse(g, RevavMat::Chrome);
         revavPart(g, GunMesh::Cylinder, {x, 0.445f, z}, {0.042f, 0.012f, 0.042f});
-        g.glowing(j % 2 == 0 ? RevavHue::Magenta : RevavHue::Cyan,
+        g.Glow(j % 2 == 0 ? RevavHue::Magenta : RevavHue::Cyan,
                   0.9f + 0.9f * (0.5f + 0.5f * std::sin(5.0f * t + 1.6f * static_cast<float>(j))));
         revavPart(g, GunMesh::Torus, {x, 0.41f, z}, {0.05f, 0.12f, 0.05f});
     }
@@ -334,9 +334,9 @@ void revavCoilsAndCanister(GunPainter& g, float t, float p, float b)
     }
     revavUse(g, RevavMat::Gunmetal);
     revavLathe(g, GunMesh::Cylinder, {0, 0.28f, 0.285f}, {0.07f, 0.03f, 0.07f}, 90.0f);
-    g.glowing(RevavHue::Magenta, b + 1.0f);
+    g.Glow(RevavHue::Magenta, b + 1.0f);
     revavLathe(g, GunMesh::Cylinder, {0, 0.28f, 0.19f}, {0.035f, 0.13f, 0.035f});
-    g.glowing(RevavHue::Pink, 2.0f);
+    g.Glow(RevavHue::Pink, 2.0f);
     for (int j = 0; j < 8; ++j) {
         const float phi = 3.2f * t + 0.785f * static_cast<float>(j);
         revavPart(g, GunMesh::Sphere, {0.045f * std::cos(phi), 0.28f + 0.045f * std::sin(phi), 0.135f + 0.0157f * static_cast<float>(j)},
@@ -350,7 +350,7 @@ void revavCoilsAndCanister(GunPainter& g, float t, float p, float b)
     for (int j = 1; j <= 10; ++j) {
         const float s0 = static_cast<float>(j - 1) / 10.0f, s1 = static_cast<float>(j) / 10.0f;
         const float m = 0.5f + 0.5f * std::sin(7.0f * t - 0.9f * static_cast<float>(j - 1));
-        g.glowing(RevavHue::Cyan, 0.5f + 1.8f * m * m * m);
+        g.Glow(RevavHue::Cyan, 0.5f + 1.8f * m * m * m);
         g.rod(revavBezier(hoseA, s0), revavBezier(hoseA, s1), 0.022f);
         revavUse(g, RevavMat::GripRubber);
         g.rod(revavBezier(hoseB, s0), revavBezier(hoseB, s1), 0.026f);
