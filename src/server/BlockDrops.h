@@ -11,6 +11,7 @@
 #include "block/ItemIds.h"
 #include "block/ItemRegistry.h"
 #include "world/DimId.h"
+#include "world/dynamics/Flora.h"
 
 #include <glm/vec3.hpp>
 
@@ -24,9 +25,6 @@
 namespace tevak2 {
 
 class Dimension;
-namespace Flora {
-struct TickOutput;
-}
 
 // The mushroom a foraged block yields in the dimension it was broken in (the
 // Inferno's ash and quartz, the overworld's ground cover in its woods and

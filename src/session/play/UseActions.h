@@ -13,6 +13,7 @@
 #include "player/Raycast.h"
 #include "util/AABB.h"
 #include "world/DimId.h"
+#include "world/dynamics/Flora.h"
 
 #include <glm/vec3.hpp>
 
@@ -40,9 +41,6 @@ struct LevelData;
 struct Player;
 struct PlayRefs;
 struct WorldEdits;
-namespace Flora {
-struct TickOutput;
-}
 namespace net {
 struct GameplayRequest;
 }

@@ -8,7 +8,7 @@
 
 #include <algorithm>
 
-namespace tevak2::Flora {
+namespace tevak2 {
 namespace {
 
 struct Weighted {
@@ -96,28 +96,28 @@ BlockId pickBelow(const PlantRow& row, float x)
 
 } // namespace
 
-BlockId pickFlower(Biome biome, uint32_t roll)
+BlockId Flora::pickFlower(Biome biome, uint32_t roll)
 {
     return pickBelow(flowerRow(biome), static_cast<float>(roll % 100u));
 }
 
-BlockId patchFlower(Biome biome, float t)
+BlockId Flora::patchFlower(Biome biome, float t)
 {
     const float x = t < 0.0f ? 0.0f : (t > 0.9999f ? 99.99f : t * 100.0f);
     return pickBelow(flowerRow(biome), x);
 }
 
-BlockId pickGroundCover(Biome biome, uint32_t roll)
+BlockId Flora::pickGroundCover(Biome biome, uint32_t roll)
 {
     return pickBelow(coverRow(biome), static_cast<float>(roll % 100u));
 }
 
-bool isTurf(BlockId block)
+bool Flora::isTurf(BlockId block)
 {
     return soilOf(block) != BlockId::Air;
 }
 
-BlockId soilOf(BlockId block)
+BlockId Flora::soilOf(BlockId block)
 {
     switch (block) {
     case BlockId::Grass: return BlockId::Dirt;
@@ -130,19 +130,19 @@ BlockId soilOf(BlockId block)
     }
 }
 
-bool isFlower(BlockId block)
+bool Flora::isFlower(BlockId block)
 {
     const auto v = static_cast<uint16_t>(block);
     return block == BlockId::Flower || (v >= static_cast<uint16_t>(BlockId::Dandelion) &&
                                         v <= static_cast<uint16_t>(BlockId::Edelweiss));
 }
 
-bool isGroundCover(BlockId block)
+bool Flora::isGroundCover(BlockId block)
 {
     return block == BlockId::ShortGrass || block == BlockId::Fern || block == BlockId::TallGrass;
 }
 
-bool isRootedPlant(BlockId block)
+bool Flora::isRootedPlant(BlockId block)
 {
     const auto v = static_cast<uint16_t>(block);
     return block == BlockId::Flower || block == BlockId::TallGrass ||
@@ -172,7 +172,7 @@ uint32_t boneMealHash(int x, int y, int z, uint32_t seed, uint32_t salt)
     return lowbias32Round2(lowbias32Round1(h ^ salt));
 }
 
-bool boneMealGrow(const glm::ivec3& cell, BlockId block, uint8_t stage, TickOutput& out)
+bool boneMealGrow(const glm::ivec3& cell, BlockId block, uint8_t stage, Flora::TickOutput& out)
 {
     const bool sapling = block == BlockId::BerrySapling || block == BlockId::GoldwoodSapling;
     if (sapling && stage >= 2) {
@@ -185,13 +185,13 @@ bool boneMealGrow(const glm::ivec3& cell, BlockId block, uint8_t stage, TickOutp
     return true;
 }
 
-bool boneMealFlower(const World& world, const glm::ivec3& cell, BlockId flower, uint32_t seed, TickOutput& out)
+bool boneMealFlower(const World& world, const glm::ivec3& cell, BlockId flower, uint32_t seed, Flora::TickOutput& out)
 {
     bool any = false;
     for (int i = 0; i < 6; ++i) {
         const uint32_t h = boneMealHash(cell.x + 7 * i, cell.y, cell.z + 13 * i, seed, 0xB0E3u);
         const glm::ivec3 t{cell.x + static_cast<int>(h % 5u) - 2, cell.y, cell.z + static_cast<int>((h >> 4) % 5u) - 2};
-        if (world.getBlock(t.x, t.y, t.z) == BlockId::Air && isTurf(world.getBlock(t.x, t.y - 1, t.z))) {
+        if (world.getBlock(t.x, t.y, t.z) == BlockId::Air && Flora::isTurf(world.getBlock(t.x, t.y - 1, t.z))) {
             out.edits.push_back({t, BlockId::Air, flower});
             any = true;
         }
@@ -199,10 +199,11 @@ bool boneMealFlower(const World& world, const glm::ivec3& cell, BlockId flower, 
     return any;
 }
 
-bool boneMealTurf(const World& world, const glm::ivec3& cell, const BiomeAt& biomeAt, uint32_t seed, TickOutput& out)
+bool boneMealTurf(const World& world, const glm::ivec3& cell, const Flora::BiomeAt& biomeAt, uint32_t seed,
+                  Flora::TickOutput& out)
 {
     const BlockId above = world.getBlock(cell.x, cell.y + 1, cell.z);
-    if (above != BlockId::Air && !isGroundCover(above))
+    if (above != BlockId::Air && !Flora::isGroundCover(above))
         return false;
     bool any = false;
     for (int dz = -3; dz <= 3; ++dz) {
@@ -214,7 +215,7 @@ bool boneMealTurf(const World& world, const glm::ivec3& cell, const BiomeAt& bio
             const int z = cell.z + dz;
             int turfY = -1;
             for (const int y : {cell.y + 1, cell.y, cell.y - 1}) {
-                if (isTurf(world.getBlock(x, y, z))) {
+                if (Flora::isTurf(world.getBlock(x, y, z))) {
                     turfY = y;
                     break;
                 }
@@ -227,7 +228,7 @@ bool boneMealTurf(const World& world, const glm::ivec3& cell, const BiomeAt& bio
             if (w >= 78 - 5 * r2)
                 continue;
             const Biome biome = biomeAt ? biomeAt(c.x, c.z) : Biome::Plains;
-            BlockId plant = w <= 8 ? pickFlower(biome, h >> 8) : pickGroundCover(biome, h >> 8);
+            BlockId plant = w <= 8 ? Flora::pickFlower(biome, h >> 8) : Flora::pickGroundCover(biome, h >> 8);
             if (plant == BlockId::DeadBush)
                 plant = BlockId::ShortGrass;
             out.edits.push_back({c, BlockId::Air, plant});
@@ -239,25 +240,25 @@ bool boneMealTurf(const World& world, const glm::ivec3& cell, const BiomeAt& bio
 
 } // namespace
 
-bool isCropOrSapling(BlockId b)
+bool Flora::isCropOrSapling(BlockId b)
 {
     return b == BlockId::SweetPotatoCrop0 || b == BlockId::GarlicCrop || b == BlockId::BerrySapling ||
            b == BlockId::GoldwoodSapling;
 }
 
-bool canStandOn(BlockId plant, BlockId ground)
+bool Flora::canStandOn(BlockId plant, BlockId ground)
 {
     if (plant == BlockId::LilyPad)
         return ground == BlockId::Water;
     return floraCarries(ground);
 }
 
-uint32_t spatialHash(int x, int y, int z, uint32_t seed)
+uint32_t Flora::spatialHash(int x, int y, int z, uint32_t seed)
 {
     return lowbias32(floraRaw(x, y, z, seed));
 }
 
-std::vector<std::pair<ItemId, int32_t>> looseDrops(BlockId plant, uint32_t hash)
+std::vector<std::pair<ItemId, int32_t>> Flora::looseDrops(BlockId plant, uint32_t hash)
 {
     switch (plant) {
     case BlockId::TallGrass:
@@ -270,7 +271,7 @@ std::vector<std::pair<ItemId, int32_t>> looseDrops(BlockId plant, uint32_t hash)
     }
 }
 
-void popUnsupported(const World& world, const glm::ivec3& cell, uint32_t seed, TickOutput& out)
+void Flora::popUnsupported(const World& world, const glm::ivec3& cell, uint32_t seed, TickOutput& out)
 {
     if (cell.y > 254)
         return;
@@ -294,7 +295,7 @@ void popUnsupported(const World& world, const glm::ivec3& cell, uint32_t seed, T
     }
 }
 
-void settleGenerated(Chunk& chunk)
+void Flora::settleGenerated(Chunk& chunk)
 {
     for (int z = 0; z < 16; ++z) {
         for (int x = 0; x < 16; ++x) {
@@ -314,8 +315,8 @@ void settleGenerated(Chunk& chunk)
     }
 }
 
-bool applyBoneMeal(const World& world, const glm::ivec3& cell, const BiomeAt& biomeAt, uint32_t seed,
-                   TickOutput& out)
+bool Flora::applyBoneMeal(const World& world, const glm::ivec3& cell, const BiomeAt& biomeAt, uint32_t seed,
+                          TickOutput& out)
 {
     const BlockId block = world.getBlock(cell.x, cell.y, cell.z);
     if (isCropOrSapling(block))
@@ -327,4 +328,4 @@ bool applyBoneMeal(const World& world, const glm::ivec3& cell, const BiomeAt& bi
     return false;
 }
 
-} // namespace tevak2::Flora
+} // namespace tevak2
