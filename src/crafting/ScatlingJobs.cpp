@@ -1,17 +1,18 @@
-#include "crafting/ScatlingJobs.h"
+// Handing in the Scatling settlements' jobs from the player's inventory.
 
-#include "inventory/Inventory.h"
 #include "world/themed/ScatlingCampaign.h"
 
-namespace tevak2::ScatlingCampaign {
+#include "inventory/Inventory.h"
 
-bool jobReady(const Inventory& inventory, const ScatlingCampaignState& state)
+namespace tevak2 {
+
+bool ScatlingCampaign::jobReady(const Inventory& inventory, const ScatlingCampaignState& state)
 {
     const ScatlingJob& job = currentJob(state);
     return inventory.count(job.wanted) >= job.wantedCount;
 }
 
-bool completeJob(Inventory& inventory, bool keepItems, ScatlingCampaignState& state)
+bool ScatlingCampaign::completeJob(Inventory& inventory, bool keepItems, ScatlingCampaignState& state)
 {
     if (!jobReady(inventory, state))
         return false;
@@ -23,4 +24,4 @@ bool completeJob(Inventory& inventory, bool keepItems, ScatlingCampaignState& st
     return true;
 }
 
-} // namespace tevak2::ScatlingCampaign
+} // namespace tevak2

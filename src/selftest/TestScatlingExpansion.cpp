@@ -3,7 +3,6 @@
 #include "block/ItemIds.h"
 #include "block/ItemRegistry.h"
 #include "crafting/Crafting.h"
-#include "crafting/ScatlingJobs.h"
 #include "dimension/ScatlingSystem.h"
 #include "entity/EntityKinds.h"
 #include "entity/EntityManager.h"

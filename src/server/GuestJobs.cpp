@@ -3,7 +3,6 @@
 #include "block/BlockId.h"
 #include "block/EntityType.h"
 #include "block/ItemIds.h"
-#include "crafting/ScatlingJobs.h"
 #include "dimension/Dimension.h"
 #include "entity/EntityManager.h"
 #include "entity/Player.h"

@@ -2,7 +2,6 @@
 
 #include "block/BlockRegistry.h"
 #include "block/ItemRegistry.h"
-#include "crafting/ScatlingJobs.h"
 #include "inventory/Inventory.h"
 #include "world/themed/ScatlingCampaign.h"
 

@@ -20,7 +20,6 @@
 #include "game/progression/WinterQuest.h"
 #include "session/play/WinterQuestTrail.h"
 #include "block/ItemRegistry.h"
-#include "crafting/ScatlingJobs.h"
 #include "game/portalguns/PortalGun.h"
 #include "render/ParticleSystem.h"
 #include "world/crucible/CrucibleChambers.h"

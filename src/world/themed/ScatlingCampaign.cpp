@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <array>
 
-namespace tevak2::ScatlingCampaign {
+namespace tevak2 {
 
 namespace {
 
@@ -29,41 +29,41 @@ PurifierChoice choiceOf(const ScatlingCampaignState& s)
 
 } // namespace
 
-const ScatlingJob& currentJob(const ScatlingCampaignState& state)
+const ScatlingJob& ScatlingCampaign::currentJob(const ScatlingCampaignState& state)
 {
     return kScatlingJobs[state.jobsCompleted % kScatlingJobs.size()];
 }
 
-void countJobDone(ScatlingCampaignState& state)
+void ScatlingCampaign::countJobDone(ScatlingCampaignState& state)
 {
     state.reputation = static_cast<uint16_t>(std::min(state.reputation + currentJob(state).reputation, kReputationCap));
     ++state.jobsCompleted;
 }
 
-void countPumpRepaired(ScatlingCampaignState& state)
+void ScatlingCampaign::countPumpRepaired(ScatlingCampaignState& state)
 {
     state.pumpsRepaired = static_cast<uint16_t>(std::min<int>(state.pumpsRepaired + 1, 0xFFFF));
     state.reputation = static_cast<uint16_t>(std::min(state.reputation + 10, kReputationCap));
 }
 
-uint16_t reputationAfterCup(uint16_t reputation)
+uint16_t ScatlingCampaign::reputationAfterCup(uint16_t reputation)
 {
     return reputation >= 959 ? 999 : static_cast<uint16_t>(reputation + 40);
 }
 
-void countCupWon(ScatlingCampaignState& state)
+void ScatlingCampaign::countCupWon(ScatlingCampaignState& state)
 {
     state.greatClogDefeated = true;
     state.reputation = reputationAfterCup(state.reputation);
 }
 
-void countRelicRecovered(ScatlingCampaignState& state)
+void ScatlingCampaign::countRelicRecovered(ScatlingCampaignState& state)
 {
     state.relicsRecovered = static_cast<uint8_t>(std::min<int>(state.relicsRecovered + 1, 255));
     state.reputation = static_cast<uint16_t>(std::min(state.reputation + 12, kReputationCap));
 }
 
-int stage(const ScatlingCampaignState& state)
+int ScatlingCampaign::stage(const ScatlingCampaignState& state)
 {
     if (state.purifierChoice != 0)
         return 3;
@@ -72,17 +72,17 @@ int stage(const ScatlingCampaignState& state)
     return state.pumpsRepaired != 0 ? 1 : 0;
 }
 
-bool purifierReady(const ScatlingCampaignState& state)
+bool ScatlingCampaign::purifierReady(const ScatlingCampaignState& state)
 {
     return state.greatClogDefeated;
 }
 
-bool started(const ScatlingCampaignState&)
+bool ScatlingCampaign::started(const ScatlingCampaignState&)
 {
     return true;
 }
 
-const char* stageTitle(const ScatlingCampaignState& state)
+const char* ScatlingCampaign::stageTitle(const ScatlingCampaignState& state)
 {
     static constexpr const char* kTitles[4] = {
         "STEP 1 OF 3:  REPAIR A PUMP STATION",
@@ -93,7 +93,7 @@ const char* stageTitle(const ScatlingCampaignState& state)
     return kTitles[stage(state)];
 }
 
-const char* objective(const ScatlingCampaignState& state)
+const char* ScatlingCampaign::objective(const ScatlingCampaignState& state)
 {
     if (choiceOf(state) == PurifierChoice::Overload)
         return "This old world was overloaded. Optional side activities remain available.";
@@ -106,7 +106,7 @@ const char* objective(const ScatlingCampaignState& state)
     return "Right-click a Pipe Terminal (one stands next to every pump) to play the match.";
 }
 
-const char* hint(const ScatlingCampaignState& state)
+const char* ScatlingCampaign::hint(const ScatlingCampaignState& state)
 {
     if (state.purifierChoice != 0)
         return "Right-click with an empty Bucket to flush back to the Overworld.";
@@ -117,7 +117,7 @@ const char* hint(const ScatlingCampaignState& state)
     return "Pipe Terminals are the grey pipe consoles. One is on the dock you arrived on.";
 }
 
-float currentScale(const ScatlingCampaignState& state)
+float ScatlingCampaign::currentScale(const ScatlingCampaignState& state)
 {
     if (choiceOf(state) == PurifierChoice::Restore)
         return 0.48f;
@@ -127,7 +127,7 @@ float currentScale(const ScatlingCampaignState& state)
     return eased >= 0.25f ? 0.75f : 1.0f - eased;
 }
 
-float hostileScale(const ScatlingCampaignState& state)
+float ScatlingCampaign::hostileScale(const ScatlingCampaignState& state)
 {
     if (choiceOf(state) == PurifierChoice::Restore)
         return 0.42f;
@@ -136,7 +136,7 @@ float hostileScale(const ScatlingCampaignState& state)
     return 1.0f;
 }
 
-ItemId dredgeReward(uint32_t seed, int x, int z, uint32_t n, const ScatlingCampaignState& state)
+ItemId ScatlingCampaign::dredgeReward(uint32_t seed, int x, int z, uint32_t n, const ScatlingCampaignState& state)
 {
     const uint32_t h = lowbias32(seed ^ static_cast<uint32_t>(x) * 0x9E3779B1u ^
                                  static_cast<uint32_t>(z) * 0x85EBCA77u ^ n * 0xC2B2AE3Du) %
@@ -153,7 +153,7 @@ ItemId dredgeReward(uint32_t seed, int x, int z, uint32_t n, const ScatlingCampa
     return items::DredgedScrap;
 }
 
-ItemId raftKitForBit(uint8_t bit)
+ItemId ScatlingCampaign::raftKitForBit(uint8_t bit)
 {
     switch (bit) {
     case 1: return items::RaftStorageKit;
@@ -166,7 +166,7 @@ ItemId raftKitForBit(uint8_t bit)
     }
 }
 
-const char* raftUpgradeName(uint8_t bit)
+const char* ScatlingCampaign::raftUpgradeName(uint8_t bit)
 {
     switch (bit) {
     case 1: return "storage rack";
@@ -179,7 +179,7 @@ const char* raftUpgradeName(uint8_t bit)
     }
 }
 
-void write(ByteWriter& w, const ScatlingCampaignState& state)
+void ScatlingCampaign::write(ByteWriter& w, const ScatlingCampaignState& state)
 {
     w.u16(state.reputation);
     w.u16(state.jobsCompleted);
@@ -189,7 +189,7 @@ void write(ByteWriter& w, const ScatlingCampaignState& state)
     w.u8(state.greatClogDefeated ? 1 : 0);
 }
 
-ScatlingCampaignState read(ByteReader& r)
+ScatlingCampaignState ScatlingCampaign::read(ByteReader& r)
 {
     ScatlingCampaignState s;
     s.reputation = r.u16();
@@ -203,4 +203,4 @@ ScatlingCampaignState read(ByteReader& r)
     return s;
 }
 
-} // namespace tevak2::ScatlingCampaign
+} // namespace tevak2
