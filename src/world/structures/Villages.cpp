@@ -71,7 +71,9 @@ thread_local std::unordered_map<uint64_t, VillageMemo> tVillageMemo;
 thread_local uint64_t tVillageMemoWorld = ~uint64_t{0};
 constexpr size_t kVillageMemoLimit = 1u << 16;
 
-bool boymoderVillageInfo(const WorldGen& gen, int cellX, int cellZ, SunkenVillage& v)
+// The village of one cell: its centre column, the ground height there and the
+// water level above it; written only when the cell has a village.
+bool boymoderVillageInfo(const WorldGen& gen, int cellX, int cellZ, int& x, int& z, int& g, int& w)
 {
     if (gen.mode() != GenMode::Overworld)
         return false;
@@ -80,18 +82,21 @@ bool boymoderVillageInfo(const WorldGen& gen, int cellX, int cellZ, SunkenVillag
         tVillageMemoWorld = gen.memoWorld();
     }
     const uint64_t key = (static_cast<uint64_t>(static_cast<uint32_t>(cellX)) << 32) | static_cast<uint32_t>(cellZ);
-    if (auto it = tVillageMemo.find(key); it != tVillageMemo.end()) {
-        if (it->second.exists)
-            v = it->second.v;
-        return it->second.exists;
+    auto it = tVillageMemo.find(key);
+    if (it == tVillageMemo.end()) {
+        if (tVillageMemo.size() > kVillageMemoLimit)
+            tVillageMemo.clear();
+        VillageMemo m;
+        m.exists = boymoderVillageInfoUncached(gen, cellX, cellZ, m.v);
+        it = tVillageMemo.emplace(key, m).first;
     }
-    if (tVillageMemo.size() > kVillageMemoLimit)
-        tVillageMemo.clear();
-    VillageMemo m;
-    m.exists = boymoderVillageInfoUncached(gen, cellX, cellZ, m.v);
-    tVillageMemo.emplace(key, m);
-    if (m.exists)
-        v = m.v;
+    const VillageMemo& m = it->second;
+    if (m.exists) {
+        x = m.v.x;
+        z = m.v.z;
+        g = m.v.g;
+        w = m.v.w;
+    }
     return m.exists;
 }
 
@@ -321,7 +326,7 @@ bool Structures::boymoderVillageAt(const WorldGen& gen, int x, int z, glm::ivec3
     for (int dz = -1; dz <= 1; ++dz)
         for (int dx = -1; dx <= 1; ++dx) {
             SunkenVillage v;
-            if (boymoderVillageInfo(gen, (x >> 8) + dx, (z >> 8) + dz, v) && std::abs(v.x - x) <= 19 &&
+            if (boymoderVillageInfo(gen, (x >> 8) + dx, (z >> 8) + dz, v.x, v.z, v.g, v.w) && std::abs(v.x - x) <= 19 &&
                 std::abs(v.z - z) <= 19) {
                 village = {v.x, v.g + 1, v.z};
                 return true;
@@ -342,7 +347,7 @@ bool Structures::nearestBoymoderVillage(const WorldGen& gen, int x, int z, glm::
                 if (std::max(std::abs(dx), std::abs(dz)) != i)
                     continue;
                 SunkenVillage v;
-                if (!boymoderVillageInfo(gen, (x >> 8) + dx, (z >> 8) + dz, v))
+                if (!boymoderVillageInfo(gen, (x >> 8) + dx, (z >> 8) + dz, v.x, v.z, v.g, v.w))
                     continue;
                 const int64_t ex = static_cast<int64_t>(v.x) - x;
                 const int64_t ez = static_cast<int64_t>(v.z) - z;
@@ -367,7 +372,7 @@ bool Structures::boymoderVillageNear(const WorldGen& gen, int x, int z, int radi
     for (int dz = -1; dz <= 1; ++dz)
         for (int dx = -1; dx <= 1; ++dx) {
             SunkenVillage v;
-            if (!boymoderVillageInfo(gen, (x >> 8) + dx, (z >> 8) + dz, v))
+            if (!boymoderVillageInfo(gen, (x >> 8) + dx, (z >> 8) + dz, v.x, v.z, v.g, v.w))
                 continue;
             const int64_t ex = static_cast<int64_t>(v.x) - x;
             const int64_t ez = static_cast<int64_t>(v.z) - z;
@@ -392,7 +397,7 @@ glm::ivec3 Structures::boymoderHutCenter(const glm::ivec3& village, int index)
 void Structures::emitBoymoderVillage(const WorldGen& gen, int cellX, int cellZ, const StampWriter& w)
 {
     SunkenVillage v;
-    if (!boymoderVillageInfo(gen, cellX, cellZ, v))
+    if (!boymoderVillageInfo(gen, cellX, cellZ, v.x, v.z, v.g, v.w))
         return;
     const VillageWriter p{w, v.x, v.g, v.z};
     villageBowl(gen, v, w);
