@@ -53,6 +53,28 @@ bool supported(const World& world, float x, float y, float z, float halfWidth)
     return false;
 }
 
+// The speed a rider asks of its mount: a long product of the player's factors,
+// taken in double so that it rounds once.
+double mountSpeed(const Player& p)
+{
+    double s = p.sprinting ? 5.94 : 4.4;
+    s *= static_cast<double>(p.speedScale) * static_cast<double>(p.heldSpeedScale);
+    s *= p.bigSpeedBoostTime > 0.0f ? 1.75 : p.speedBoostTime > 0.0f ? 1.35 : 1.0;
+    for (const ActiveEffect& e : p.effects) {
+        if (e.type == EffectType::Speed) {
+            s *= e.amplifier < 0 ? 1.0 : 1.0 + 0.2 * (e.amplifier + 1);
+            break;
+        }
+    }
+    if (p.rageTime > 0.0f)
+        s *= 1.0 + 0.85 * std::max<int>(p.rageLevel, 1);
+    if (p.sprinting)
+        s *= 1.0 + 0.035 * std::clamp(p.speedStat.level, 0, kStatMaxLevel);
+    s *= static_cast<double>(p.attributes.get(AttributeId::MovementSpeed)) *
+         static_cast<double>(p.attributes.get(AttributeId::Scale)) * static_cast<double>(p.worldScale);
+    return gmHalfSize(p.mode) ? 0.5 * s : s;
+}
+
 } // namespace
 
 // The values one walking step derives from the player, the world and the input.
@@ -134,8 +156,7 @@ glm::vec3 PlayerController::rideStep(const Input& input, float dt)
     p.onGround = true;
     p.sprinting = p.sprintAllowed && m.y > 0.1f && bindDown(input, Bind::Sprint);
     p.sneaking = bindDown(input, Bind::Sneak);
-    float speed = (p.sprinting ? 5.94f : 4.4f) * p.movementSpeedMultiplier(p.sprinting) * p.movementScale();
-    p.rideVelocity = wish * speed;
+    p.rideVelocity = wish * static_cast<float>(mountSpeed(p));
     p.rideJump = bindDown(input, Bind::Jump);
     p.moveInput = m;
     p.jumpInput = p.rideJump;

@@ -282,6 +282,54 @@ TEST_F(ModesRig, SolRidingPunchesWithoutMoving)
     EXPECT_GT(glm::length(player.rideVelocity), 1.0f);
 }
 
+// The speed a Sol rider asks of its mount is the whole product of its factors
+// rounded once, not a float product rounded at every step.
+TEST_F(ModesRig, SolMountSpeedIsOneRoundedProduct)
+{
+    struct Row {
+        bool sprint;
+        float speedScale, worldScale, moveAttr, scaleAttr;
+        int speedLevel, speedAmp;
+        float boost, bigBoost, rage;
+        uint8_t rageLevel;
+    };
+    const Row rows[] = {
+        {false, 1.1f, 1.3f, 1.07f, 0.93f, 0, -1, 0.0f, 0.0f, 0.0f, 0},
+        {true, 0.75f, 0.7f, 1.21f, 1.0f, 37, 1, 5.0f, 0.0f, 0.0f, 0},
+        {true, 1.0f, 1.17f, 0.83f, 1.11f, 180, 0, 0.0f, 5.0f, 5.0f, 3},
+        {false, 0.75f, 1.0f, 1.3f, 1.0f, 90, 2, 5.0f, 0.0f, 5.0f, 0},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(testing::Message() << "sprint " << r.sprint << " level " << r.speedLevel);
+        player.effects.clear();
+        player.mode = GameMode::Sol;
+        player.riding = true;
+        player.speedScale = r.speedScale;
+        player.worldScale = r.worldScale;
+        ASSERT_TRUE(player.attributes.set(AttributeId::MovementSpeed, r.moveAttr));
+        ASSERT_TRUE(player.attributes.set(AttributeId::Scale, r.scaleAttr));
+        player.speedStat.level = r.speedLevel;
+        if (r.speedAmp >= 0)
+            player.addEffect(EffectType::Speed, 30.0f, r.speedAmp);
+        player.speedBoostTime = r.boost;
+        player.bigSpeedBoostTime = r.bigBoost;
+        player.rageTime = r.rage;
+        player.rageLevel = r.rageLevel;
+        input.keyNow[static_cast<size_t>(Settings::defaultKey(Bind::MoveForward))] = 1;
+        input.keyNow[static_cast<size_t>(Settings::defaultKey(Bind::Sprint))] = r.sprint ? 1 : 0;
+        frame();
+        double want = (r.sprint ? 5.94 : 4.4) * r.speedScale;
+        want *= r.bigBoost > 0.0f ? 1.75 : r.boost > 0.0f ? 1.35 : 1.0;
+        want *= r.speedAmp >= 0 ? 1.0 + 0.2 * (r.speedAmp + 1) : 1.0;
+        want *= r.rage > 0.0f ? 1.0 + 0.85 * std::max<int>(r.rageLevel, 1) : 1.0;
+        want *= r.sprint ? 1.0 + 0.035 * r.speedLevel : 1.0;
+        want *= static_cast<double>(r.moveAttr) * r.scaleAttr * r.worldScale;
+        EXPECT_EQ(player.sprinting, r.sprint);
+        EXPECT_EQ(player.rideVelocity.x, static_cast<float>(want));
+        EXPECT_EQ(player.rideVelocity.z, 0.0f);
+    }
+}
+
 // A player who swam up to a mount and climbed on counts as out of the water
 // for the whole ride, in both moveset modes.
 TEST_F(ModesRig, MountingLeavesTheWater)
