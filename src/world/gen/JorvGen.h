@@ -11,7 +11,7 @@ class WorldGen;
 struct JorvGenome;
 struct JorvColumn;
 
-// The marks of one terrain shape sample (JorvGenerator::shapeAt).
+// The marks of one terrain shape sample (WorldGen::jorvShapeAt).
 struct JorvColumnShape {
     bool solid = true;
     int32_t slabThickness = 0; // 0: ground reaches the world floor

@@ -152,6 +152,12 @@ bool WorldGen::allowsNaturalDisasters() const
     }
 }
 
+float WorldGen::jorvShapeAt(int terrain, float x, float z, int, int, JorvColumnShape& shape) const
+{
+    const std::shared_ptr<const JorvGenome> g = jorvGenome();
+    return JorvGenerator(*this, *g).jorvShapeAt(terrain, x, z, shape);
+}
+
 JorvColumn WorldGen::jorvColumnAt(int x, int z, bool arrival) const
 {
     const std::shared_ptr<const JorvGenome> g = jorvGenome();

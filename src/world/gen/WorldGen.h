@@ -21,6 +21,7 @@ class Chunk;
 struct ChunkPos;
 struct JorvGenome;
 struct JorvColumn;
+struct JorvColumnShape;
 
 enum class Climate : uint8_t {
     Polar = 0,
@@ -268,6 +269,9 @@ public:
     // never in the flat, dungeon, Latte, Zodazed and test-chamber worlds; a
     // Jorv pocket only when its genome's storm class is 2.
     bool allowsNaturalDisasters() const;
+    // The normalised height (about -1..1) of one terrain of the installed genome
+    // at warped and stretched coordinates, with its marks. The two ints are not read.
+    float jorvShapeAt(int terrain, float x, float z, int, int, JorvColumnShape& shape) const;
     // The column of a version 2 pocket; arrival adds the pad and its gentle ring.
     JorvColumn jorvColumnAt(int x, int z, bool arrival) const;
     // The plain ground height (or island top) of a version 2 pocket; -1 none.

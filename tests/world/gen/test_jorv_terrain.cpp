@@ -1,5 +1,6 @@
 #include "block/BlockRegistry.h"
 #include "world/Chunk.h"
+#include "world/gen/JorvGen.h"
 #include "world/gen/JorvGenome.h"
 #include "world/gen/WorldGen.h"
 
@@ -7,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <memory>
@@ -43,6 +45,46 @@ TEST(JorvTerrain, ChunksDoNotDependOnOrderOrGenerator)
         EXPECT_TRUE(pocketChunk(*second, {-1, 4}) == b) << std::hex << address;
         EXPECT_TRUE(pocketChunk(*second, {3, -2}) == a) << std::hex << address;
     }
+}
+
+// Away from the pad a plain column's ground is its terrain's shape sample after
+// the folded, inverted and terraced post-processing, scaled by the amplitude
+// and the vertical scale about the base height.
+TEST(JorvTerrain, GroundFollowsTheShapeSample)
+{
+    BlockRegistry::init();
+    const uint32_t post[] = {0u, jorvfx::kInverted, jorvfx::kFolded | jorvfx::kInverted, jorvfx::kTerraced,
+                             jorvfx::kFolded | jorvfx::kTerraced};
+    int checked = 0;
+    for (uint32_t address : {0x1u, 0xDEADBEEFu, 0x5151A7A7u, 0x0BADF00Du, 0x00C0FFEEu}) {
+        WorldGen gen(address, GenMode::JorvPocket);
+        for (const uint32_t transforms : post) {
+            SCOPED_TRACE(testing::Message() << std::hex << address << " transforms " << transforms);
+            JorvGenome g = jorvGenomeRoll(address, JorvBias{});
+            g.blend = 0;
+            g.transforms = transforms;
+            gen.setJorvGenome(g);
+            const float amp = g.amplitude * g.verticalScale;
+            for (int i = 0; i < 12; ++i) {
+                const int x = 300 + 97 * i;
+                const int z = -700 + 61 * i;
+                JorvColumnShape shape;
+                float r = gen.jorvShapeAt(g.terrainA, static_cast<float>(x), static_cast<float>(z), 0, 0, shape);
+                if (!shape.solid || shape.spongeBand)
+                    continue;
+                if (transforms & jorvfx::kFolded)
+                    r = 2.0f * std::fabs(r) - 1.0f;
+                else if (transforms & jorvfx::kInverted)
+                    r = -r;
+                if (transforms & jorvfx::kTerraced)
+                    r = std::floor(r * static_cast<float>(g.terraceSteps)) / static_cast<float>(g.terraceSteps);
+                const int want = std::clamp(g.baseHeight + static_cast<int>(std::lround(r * amp)), 3, 244);
+                EXPECT_EQ(gen.jorvColumnAt(x, z, false).top, want) << "column " << x << "," << z;
+                ++checked;
+            }
+        }
+    }
+    EXPECT_GT(checked, 100);
 }
 
 // The pad is solid paleslate at the arrival height with room to stand, and the
