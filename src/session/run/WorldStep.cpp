@@ -221,8 +221,7 @@ void portalSounds(Session& s, Dimension& d)
     }
     const JorvPortalShot& shot = s.play.jorvShot;
     if (shot.opening.open && shot.opening.dim == static_cast<int32_t>(d.id) && (shot.world == nullptr || shot.world == &d.world))
-        frame.sources.push_back(
-            {PortalHum::Jorv, shot.opening.center + shot.opening.normal * 0.2f, std::max(shot.opening.openT, 0.2f)});
+        frame.sources.push_back({PortalHum::Jorv, shot.opening.center, std::max(shot.opening.openT, 0.2f)});
     frame.dt = s.world.stepLength;
     frame.eye = eye;
     frame.held = p.mode == GameMode::Spectator ? HeldGun::None : heldGun(s);

@@ -964,6 +964,31 @@ TEST_F(PlayInputSteps, AHomePortalLeadsToTheStoredReturnPointOnceASecond)
     s.world.level.jorvReturnValid = false;
 }
 
+TEST_F(PlayInputSteps, AnOpenPocketPortalHumsFromWhereItStands)
+{
+    Session& s = *session;
+    JorvPortalShot& shot = s.play.jorvShot;
+    shot.reset();
+    PortalOpening& o = shot.opening;
+    o.open = 1;
+    o.dim = static_cast<int32_t>(s.world.activeDim);
+    o.openT = 1.0f;
+    o.normal = glm::vec3(0.0f, 0.0f, -1.0f);
+    o.center = s.world.player.eyePos() + glm::vec3(0.0f, 0.0f, 4.0f);
+    s.world.clockStep.subSteps = 1;
+    s.world.clockStep.subStepLength = 1.0f / 60.0f;
+    worldStep(s);
+    const PortalSoundscape::Slot* hum = nullptr;
+    for (const PortalSoundscape::Slot& slot : s.portalSounds.slots())
+        if (slot.used && slot.hum == PortalHum::Jorv)
+            hum = &slot;
+    ASSERT_NE(hum, nullptr) << "the open portal hums";
+    EXPECT_LT(glm::length(hum->pos - o.center), 1e-4f) << "at the opening's centre";
+    EXPECT_FLOAT_EQ(hum->loudness, 1.0f);
+    shot.reset();
+    worldStep(s);
+}
+
 TEST_F(PlayInputSteps, APocketTripThatNeverStartsLeavesEverythingAsItWas)
 {
     Session& s = *session;
