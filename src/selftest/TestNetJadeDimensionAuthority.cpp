@@ -88,7 +88,7 @@ void testNetJadeDimensionAuthority()
     if (!client.mobs().empty())
         CHECK(client.mobs()[0].id == kJadeAuthorityMobId && client.mobs()[0].dimension == 4);
     bool sawJadePose = false;
-    for (const net::PlayerState& p : host.clientStates())
+    for (const net::PlayerState& p : host.players())
         if (p.id == myId)
             sawJadePose = p.dimension == 4 && p.solAction == 3 && std::fabs(p.solActionTime - 1.25f) <= 0.001f &&
                           std::fabs(p.solSpinDeg - 180.0f) <= 0.001f;
