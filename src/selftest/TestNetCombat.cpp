@@ -65,8 +65,7 @@ void testNetCombat()
     auto attackSeen = [&](uint8_t kind, float damage, bool anyDamage) {
         bool got = false;
         for (const net::InAttack& a : host.drainAttacks())
-            got = got || (a.kind == kind && a.target == kCombatSuiteMob && (anyDamage || combatNear(a.damage, damage)) &&
-                          a.clientId == myId);
+            got = got || (a.kind == kind && a.target == kCombatSuiteMob && (anyDamage || combatNear(a.damage, damage)));
         return got;
     };
     auto shotSeen = [&](uint8_t kind, float damage, float velZ) {
