@@ -215,41 +215,47 @@ void coatArmourWithLubricant(float& coat)
     coat = std::clamp(coat + 0.25f, 0.0f, 1.0f);
 }
 
-GelAudioEvents gelAudioStep(GelAudioState& state, GelKind gel, bool onGround, float speed, float fallSpeed,
-                            double clock, double stepInterval, double& lastBounce)
+GelAudioEvent gelAudioStep(GelAudioState& state, GelKind kind, bool contact, float speed, float impact, double now,
+                           double stepInterval)
 {
-    GelAudioEvents e;
+    GelAudioEvent e;
     // Contact comes and goes with the gel under the feet, not with the ground:
     // a hop that stays over the coat neither peels nor lands again.
-    bool entered = false;
-    if (gel != state.last) {
-        if (gel == GelKind::None)
-            e.peel = state.last != GelKind::Repulsion;
-        else {
-            entered = true;
-            e.squish = std::clamp(0.22f + fallSpeed * 0.035f, 0.22f, 0.9f);
+    if (kind != state.kind) {
+        if (kind == GelKind::None) {
+            if (state.kind != GelKind::Repulsion) {
+                e.left = 1;
+                e.kind = state.kind;
+            }
+        } else {
+            e.entered = 1;
+            e.kind = kind;
+            e.enterVolume = std::clamp(0.22f + impact * 0.035f, 0.22f, 0.9f);
         }
-        state.last = gel;
-        state.eventAt = clock;
+        state.kind = kind;
+        state.time = now;
     }
-    if (gel != GelKind::None) {
-        if (onGround && speed > 1.5f && clock - state.eventAt > stepInterval && !entered) {
-            e.stepped = true;
-            e.squish = std::max(e.squish, 0.22f);
-            state.eventAt = clock;
-        }
-        // A repulsion pad throws the body up: one bounce per landing.
-        if (gel == GelKind::Repulsion && entered && clock - lastBounce > 0.2) {
-            e.bounce = true;
-            lastBounce = clock;
+    if (kind != GelKind::None && contact) {
+        e.onGel = 1;
+        if (speed > 1.5f && now - state.time > stepInterval && !e.entered) {
+            e.step = 1;
+            e.kind = kind;
+            state.time = now;
         }
     }
-    if ((gel == GelKind::Propulsion || gel == GelKind::Lubricant) && speed > 3.0f) {
-        e.slide = std::clamp((speed - 3.0f) / 18.0f, 0.05f, 0.8f);
+    if ((kind == GelKind::Propulsion || kind == GelKind::Lubricant) && speed > 3.0f) {
+        e.slideVolume = std::clamp((speed - 3.0f) / 18.0f, 0.05f, 0.8f);
         e.slidePitch = std::clamp(speed / 40.0f + 0.8f, 0.8f, 2.0f);
     }
-    state.slide = e.slide;
     return e;
+}
+
+bool gelBounce(const GelAudioEvent& e, double now, double& lastBounce)
+{
+    if (!e.entered || e.kind != GelKind::Repulsion || !(now - lastBounce > 0.2))
+        return false;
+    lastBounce = now;
+    return true;
 }
 
 } // namespace tevak2

@@ -92,23 +92,30 @@ inline bool drawGelVolley(float& tank, const std::function<bool()>& refill)
 void coatArmourWithLubricant(float& coat);
 inline constexpr float kArmourLubricatedAbove = 0.2f;
 
-// The gel sounds of one frame: a squish (its volume; 0 none), a peel, a bounce,
-// the slide loop's volume (0 none) and pitch, and whether the gel took the footstep.
+// The gel last touched (none at first, so the first touch enters) and the
+// time of the last enter, leave or step.
 struct GelAudioState {
-    GelKind last = GelKind::None;
-    float slide = 0.0f;
-    double eventAt = 0.0; // the last enter, leave or step
+    GelKind kind = GelKind::None;
+    double time = 0.0;
 };
-struct GelAudioEvents {
-    float squish = 0.0f;
-    bool peel = false;
-    bool bounce = false;
-    float slide = 0.0f;
+// The gel sounds of one frame: the gel entered, left or stepped on, the
+// entering squish's volume, the slide loop's volume (0 none) and pitch, and
+// whether the body touches a gel.
+struct GelAudioEvent {
+    uint8_t entered = 0;
+    uint8_t left = 0;
+    uint8_t step = 0;
+    GelKind kind = GelKind::None;
+    float enterVolume = 0.0f;
+    float slideVolume = 0.0f;
     float slidePitch = 1.0f;
-    bool stepped = false;
+    uint8_t onGel = 0;
 };
+// contact: the body stands on the ground; impact: its downward speed;
 // stepInterval: seconds between footsteps on gel (shorter while sprinting).
-GelAudioEvents gelAudioStep(GelAudioState& state, GelKind gel, bool onGround, float speed, float fallSpeed,
-                            double clock, double stepInterval, double& lastBounce);
+GelAudioEvent gelAudioStep(GelAudioState& state, GelKind kind, bool contact, float speed, float impact, double now,
+                           double stepInterval);
+// A repulsion pad throws the body up: one bounce per landing, at most one each 0.2 s.
+bool gelBounce(const GelAudioEvent& e, double now, double& lastBounce);
 
 } // namespace tevak2

@@ -1244,12 +1244,12 @@ TEST_F(BlocksInAWorld, GelCoatsOnEveryFaceAndWhatABodyTouchesRecord)
                                 {true, 9.0f, 2.0f, 3.1}};
         os << "audio " << kind;
         for (const Frame& f : frames) {
-            const GelAudioEvents e =
-                gelAudioStep(st, static_cast<GelKind>(kind), f.ground, f.speed, f.fall, f.at, 0.34, lastBounce);
-            os << " [" << fixed3(e.squish) << " " << e.peel << e.bounce << e.stepped << " " << fixed3(e.slide) << ","
-               << fixed3(e.slidePitch) << "]";
+            const GelAudioEvent e = gelAudioStep(st, static_cast<GelKind>(kind), f.ground, f.speed, f.fall, f.at, 0.34);
+            const bool bounce = gelBounce(e, f.at, lastBounce);
+            os << " [" << int(e.entered) << int(e.left) << int(e.step) << int(e.kind) << " " << fixed3(e.enterVolume)
+               << " " << bounce << int(e.onGel) << " " << fixed3(e.slideVolume) << "," << fixed3(e.slidePitch) << "]";
         }
-        os << " last=" << int(st.last) << "\n";
+        os << " last=" << int(st.kind) << "\n";
     }
     float coat = 0.0f;
     os << "lube";

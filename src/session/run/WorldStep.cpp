@@ -79,6 +79,8 @@ namespace {
 
 // The gel slide holds this loop slot while it sounds.
 constexpr int kGelSlideLoop = 5;
+// A footstep on gel squishes as softly as the lightest landing.
+constexpr float kGelStepVolume = 0.22f;
 
 FovFacts fovFacts(const Session& s)
 {
@@ -154,17 +156,17 @@ bool gelSounds(Session& s, Dimension& d)
     if (p.mode == GameMode::Spectator || p.flying)
         return false;
     const GelContact contact = gelContactAt(d.world, p.pos, 0.3f, 1.8f);
-    const GelAudioEvents e = gelAudioStep(f.gelAudio, contact.floor, p.onGround, horizontalSpeed(p),
-                                          std::max(-p.vel.y, 0.0f), s.world.now, p.sprinting ? 0.255 : 0.34,
-                                          f.lastGelBounce);
-    if (e.squish > 0.0f)
-        s.audio.play(SoundId::GelSquish, contact.floor == GelKind::Repulsion ? e.squish * 0.5f : e.squish);
-    if (e.peel)
+    const GelAudioEvent e = gelAudioStep(f.gelAudio, contact.floor, p.onGround, horizontalSpeed(p),
+                                         std::max(-p.vel.y, 0.0f), s.world.now, p.sprinting ? 0.255 : 0.34);
+    const float squish = e.entered ? e.enterVolume : e.step ? kGelStepVolume : 0.0f;
+    if (squish > 0.0f)
+        s.audio.play(SoundId::GelSquish, contact.floor == GelKind::Repulsion ? squish * 0.5f : squish);
+    if (e.left)
         s.audio.play(SoundId::GelPeel, 0.45f);
-    if (e.bounce)
+    if (gelBounce(e, s.world.now, f.lastGelBounce))
         s.audio.play(SoundId::GelSquish, p.sprinting ? 0.34f : 0.28f);
-    if (e.slide > 0.0f) {
-        AudioManager::LoopParams loop = s.audio.loopAt(p.pos, e.slide, 16.0f);
+    if (e.slideVolume > 0.0f) {
+        AudioManager::LoopParams loop = s.audio.loopAt(p.pos, e.slideVolume, 16.0f);
         loop.rate = 0.3f * e.slidePitch;
         s.audio.setLoop(kGelSlideLoop, SoundId::GelSlide, loop);
         f.gelSlideLoop = true;
@@ -172,7 +174,7 @@ bool gelSounds(Session& s, Dimension& d)
         s.audio.stopLoop(kGelSlideLoop);
         f.gelSlideLoop = false;
     }
-    return e.stepped;
+    return e.step != 0;
 }
 
 HeldGun heldGun(const Session& s)
