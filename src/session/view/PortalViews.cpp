@@ -94,6 +94,24 @@ int32_t straddledOpening(ViewRefs& s, int32_t dim, uint32_t instance, const Dime
     return -1;
 }
 
+// The view from an eye along a unit front; unlike a look at a point, no
+// subtraction of far-out coordinates blurs the direction.
+glm::mat4 viewAlong(const glm::vec3& eye, const glm::vec3& front, const glm::vec3& up)
+{
+    const glm::vec3 s = glm::normalize(glm::cross(front, up));
+    const glm::vec3 u = glm::cross(s, front);
+    glm::mat4 m(1.0f);
+    for (int i = 0; i < 3; ++i) {
+        m[i][0] = s[i];
+        m[i][1] = u[i];
+        m[i][2] = -front[i];
+    }
+    m[3][0] = -glm::dot(s, eye);
+    m[3][1] = -glm::dot(u, eye);
+    m[3][2] = glm::dot(front, eye);
+    return m;
+}
+
 } // namespace
 
 PeekView peekView(const PortalOpening& o, const glm::vec3& eye, float blend)
@@ -114,11 +132,16 @@ bool eyeThroughOpening(const PortalOpening& o, const glm::vec3& eye)
 PortalViewOverride viewThrough(const PortalOpening& entry, const PortalOpening& exit, const glm::mat4& view,
                                const glm::mat4& proj, const glm::vec3& eye)
 {
-    const glm::mat4 link = portalLink(entry, exit);
+    // The camera of the view, carried behind the partner; its up comes from the
+    // view itself, so a tilted or rolled view stays tilted.
+    const glm::mat3 turn = glm::transpose(glm::mat3(view));
+    const glm::vec3 camera = -(turn * glm::vec3(view[3]));
+    glm::vec3 at, front, up;
+    portalVirtualCamera(entry, exit, camera, -turn[2], turn[1], at, front, up);
     PortalViewOverride o;
     o.active = true;
-    o.view = view * glm::inverse(link);
-    o.eye = glm::vec3(link * glm::vec4(eye, 1.0f));
+    o.view = viewAlong(at, front, up);
+    o.eye = glm::vec3(portalLink(entry, exit) * glm::vec4(eye, 1.0f));
     o.proj = portalObliqueProjection(proj, o.view, portalClipPlane(exit));
     return o;
 }

@@ -243,6 +243,34 @@ TEST(FrameViews, ViewThroughAPairSeesFromThePartner)
     EXPECT_FALSE(eyeThroughOpening(entry, eye)) << "an eye in front has not passed through";
 }
 
+// The carried view is the view moved behind the partner: the same picture as
+// the view times the inverse of the pair's link, for a level, a steep, a
+// tilted and a rolled camera.
+TEST(FrameViews, ViewThroughAPairKeepsTheCamerasOwnUp)
+{
+    const PortalOpening entry = openingAt(0, {0.0f, 64.0f, -5.0f}, {0.0f, 0.0f, 1.0f});
+    const PortalOpening exit = openingAt(2, {100.0f, 70.0f, 40.0f}, {-1.0f, 0.0f, 0.0f});
+    const glm::mat4 link = portalLink(entry, exit);
+    const glm::mat4 proj = glm::perspective(glm::radians(70.0f), 16.0f / 9.0f, 0.05f, 1200.0f);
+    const struct {
+        const char* what;
+        glm::vec3 eye, front, up;
+    } views[] = {
+        {"level", {0.5f, 64.2f, -3.0f}, {0.0f, 0.0f, -1.0f}, {0.0f, 1.0f, 0.0f}},
+        {"steep", {0.5f, 64.2f, -3.0f}, {0.2f, -0.9f, -0.4f}, {0.0f, 1.0f, 0.0f}},
+        {"tilted up", {-0.4f, 63.5f, -2.0f}, {0.1f, 0.2f, -1.0f}, {0.6f, 0.8f, 0.0f}},
+        {"rolled", {0.3f, 64.8f, -4.0f}, {0.0f, 0.0f, -1.0f}, {-0.7f, 0.7f, 0.1f}},
+    };
+    for (const auto& c : views) {
+        const glm::mat4 view = glm::lookAt(c.eye, c.eye + c.front, c.up);
+        const PortalViewOverride o = viewThrough(entry, exit, view, proj, c.eye);
+        const glm::mat4 carried = view * glm::inverse(link);
+        for (int col = 0; col < 4; ++col)
+            for (int row = 0; row < 4; ++row)
+                EXPECT_NEAR(o.view[col][row], carried[col][row], 5e-5f) << c.what << " [" << col << "][" << row << "]";
+    }
+}
+
 TEST(FrameViews, AnOpeningsViewIsBoundToItsPartOfThePicture)
 {
     const glm::vec3 eye(0.0f, 64.0f, 0.0f);
