@@ -152,7 +152,7 @@ void BM_ScoreSecond(benchmark::State& state)
     ProceduralScore::Context c;
     c.seed = 1337;
     c.dimension = static_cast<uint8_t>(state.range(0));
-    score->start(c);
+    score->start(c, c.combat);
     std::vector<int16_t> out(kBlock * 2);
     for (auto _ : state) {
         for (uint32_t done = 0; done < 44100; done += kBlock)

@@ -103,15 +103,16 @@ float ProceduralScore::sine(float phase) const
     return t[static_cast<size_t>(i)] + (t[static_cast<size_t>(i) + 1] - t[static_cast<size_t>(i)]) * (x - i);
 }
 
-bool ProceduralScore::samePiece(const Context& a, const Context& b) const
+bool ProceduralScore::samePiece(const Context& a, bool combatA, const Context& b, bool combatB) const
 {
     return a.seed == b.seed && a.dimension == b.dimension && a.dream == b.dream && a.menu == b.menu &&
-           a.combat == b.combat;
+           combatA == combatB;
 }
 
-void ProceduralScore::configure(const Context& context)
+void ProceduralScore::configure(const Context& context, bool combat)
 {
     context_ = context;
+    combat_ = combat;
     const score::Palette& p = kPalettes[static_cast<size_t>(context.dimension % kThemeCount)];
     uint32_t h = context.seed ^ ((static_cast<uint32_t>(context.dimension) + 1u) * 0x9E3779B9u);
     h = lowbias32Round1(h ^ (h >> 16));
@@ -138,13 +139,13 @@ void ProceduralScore::configure(const Context& context)
     }
     if (context.dream)
         tempo_ = std::max(tempo_ * 0.76f, 48.0f);
-    if (context.combat)
+    if (combat)
         tempo_ = std::max(tempo_ * 1.25f, 96.0f);
     chord_ = {root_ + 7, root_ + 12, root_ + 16, root_ + 21};
     stats_.tempo = tempo_;
 }
 
-void ProceduralScore::start(const Context& context)
+void ProceduralScore::start(const Context& context, bool combat)
 {
     transitionGain_ = 0.0f;
     for (Voice& v : voices_)
@@ -154,8 +155,9 @@ void ProceduralScore::start(const Context& context)
     tickCountdown_ = 0.0;
     step_ = 0;
     phraseStart_ = 0;
-    configure(context);
+    configure(context, combat);
     requested_ = context;
+    requestedCombat_ = combat;
     playing_ = true;
     pending_ = false;
     noise_ = context.seed < 2 ? 1u : context.seed;
@@ -164,14 +166,15 @@ void ProceduralScore::start(const Context& context)
     clearEffects();
 }
 
-void ProceduralScore::request(const Context& context)
+void ProceduralScore::request(const Context& context, bool combat)
 {
     if (!playing_) {
-        start(context);
+        start(context, combat);
         return;
     }
     requested_ = context;
-    if (!samePiece(context, context_) || context.biome != context_.biome)
+    requestedCombat_ = combat;
+    if (!samePiece(context, combat, context_, combat_) || context.biome != context_.biome)
         pending_ = true;
 }
 
@@ -235,14 +238,14 @@ void ProceduralScore::composeTick()
 
     // A requested change of piece lands on a phrase boundary.
     if (st.s % 64 == 0 && pending_) {
-        if (!samePiece(requested_, context_)) {
+        if (!samePiece(requested_, requestedCombat_, context_, combat_)) {
             for (Voice& v : voices_) {
                 if (!v.active)
                     continue;
                 v.length = std::min(v.time, v.length);
                 v.release = 0.35f;
             }
-            configure(requested_);
+            configure(requested_, requestedCombat_);
             phraseStart_ = st.bar;
         } else {
             context_.biome = requested_.biome;
@@ -256,7 +259,7 @@ void ProceduralScore::composeTick()
     st.theme = c.dimension % kThemeCount;
     st.sparse = st.section == 0 && (!c.menu || c.dimension != 13);
     st.white = c.dimension == 0 && c.biome == 7;
-    st.full = st.section == 3 || st.section == 5 || c.combat;
+    st.full = st.section == 3 || st.section == 5 || combat_;
     st.outro = st.section == 7;
     st.metal = c.dimension == 1 && !c.dream && !c.menu;
 
@@ -430,7 +433,7 @@ void ProceduralScore::composePercussion(const Step& st)
         const int t = st.theme;
         if ((s & 7) == 4 && (st.full || ambience_[2] > 0.3f || t == 1 || t == 3 || t == 9 || t == 10))
             note(I::Shaker, 48, 0.2f, st.v * 0.12f, 0.56f);
-        if ((q == 0 || q == 8) && (c.combat || ambience_[2] > 0.65f))
+        if ((q == 0 || q == 8) && (combat_ || ambience_[2] > 0.65f))
             note(I::Kick, 36, 0.35f, st.v * 0.33f, 0.5f);
     }
 

@@ -15,14 +15,15 @@ namespace tevak2 {
 class ProceduralScore {
 public:
     // The place music is made for. Two contexts are the same piece when all but
-    // the biome are equal; the theme is dimension mod 14.
+    // the biome are equal and the score is handed the same combat flag; the
+    // theme is dimension mod 14.
     struct Context {
         uint32_t seed = 1;
         uint8_t dimension = 0; // a dimension 0..14, or a menu theme
         uint8_t biome = 0xFF;  // 0xFF: none
         bool dream = false;
         bool menu = false;
-        bool combat = false;
+        bool combat = false; // for the soundtrack choice; callers hand it to the score beside the context
     };
 
     enum class Instrument : uint8_t {
@@ -64,9 +65,10 @@ public:
     ProceduralScore();
 
     void prepareRate(int sampleRate);
-    void start(const Context& context);
+    // combat: the player is fighting; the score plays faster and fuller.
+    void start(const Context& context, bool combat);
     // Starts when idle; otherwise the change waits for the next phrase boundary.
-    void request(const Context& context);
+    void request(const Context& context, bool combat);
     void stop();
     // Night, storm and danger levels, each 0..1.
     void ambience(float a, float b, float c);
@@ -84,7 +86,7 @@ public:
 
     // Renders `seconds` (1..1800) of a fresh score for the context into a
     // 44.1 kHz stereo 16-bit WAV file; false on a bad length or a failed write.
-    static bool exportWav(const std::string& path, const Context& context, int seconds);
+    static bool exportWav(const std::string& path, const Context& context, bool combat, int seconds);
 
     // Exposed for the checks of the composition rules.
     int tone(int degree) const;
@@ -116,12 +118,12 @@ private:
     static constexpr int kReverbMax = 8192;
     static constexpr int kEchoSize = 65536;
 
-    void configure(const Context& context);
+    void configure(const Context& context, bool combat);
     void note(Instrument instrument, int key, float beats, float velocity, float pan);
     void composeTick();
     void clearEffects();
     float voiceSound(Voice& v);
-    bool samePiece(const Context& a, const Context& b) const;
+    bool samePiece(const Context& a, bool combatA, const Context& b, bool combatB) const;
 
     // Composition steps of one sixteenth.
     struct Step;
@@ -136,7 +138,9 @@ private:
 
     int rate_ = 44100;
     Context context_;
+    bool combat_ = false;
     Context requested_;
+    bool requestedCombat_ = false;
     bool playing_ = false;
     bool pending_ = false;
     Stats stats_;

@@ -121,7 +121,8 @@ float ProceduralScore::render(int16_t* out, uint32_t frames, int sampleRate, flo
         for (size_t i = 0; i < 3; ++i)
             ambience_[i] += (ambienceTarget_[i] - ambience_[i]) * smoothing;
 
-        const bool fading = pending_ && !samePiece(requested_, context_) && (step_ & 63) > 48;
+        const bool fading =
+            pending_ && !samePiece(requested_, requestedCombat_, context_, combat_) && (step_ & 63) > 48;
         transitionGain_ += ((fading ? 0.0f : 1.0f) - transitionGain_) * 0.85f / rate;
 
         // Voices.
@@ -212,7 +213,7 @@ bool wavNotWritten(const std::string& path, const AtomicFileStream& out)
 
 } // namespace
 
-bool ProceduralScore::exportWav(const std::string& path, const Context& context, int seconds)
+bool ProceduralScore::exportWav(const std::string& path, const Context& context, bool combat, int seconds)
 {
     if (seconds < 1 || seconds > 1800)
         return false;
@@ -225,7 +226,7 @@ bool ProceduralScore::exportWav(const std::string& path, const Context& context,
         return wavNotWritten(path, out);
 
     auto score = std::make_unique<ProceduralScore>();
-    score->start(context);
+    score->start(context, combat);
     constexpr uint32_t kBlock = 512;
     int16_t block[kBlock * 2];
     std::vector<uint8_t> bytes(kBlock * 4);

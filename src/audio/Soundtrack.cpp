@@ -193,7 +193,7 @@ void MusicPlayer::startScore(const ProceduralScore::Context& context)
     clearWav();
     resetSynth();
     silenceSoundFont();
-    score_->start(context);
+    score_->start(context, context.combat);
 }
 
 void MusicPlayer::playExploration(const ProceduralScore::Context& context)
@@ -207,7 +207,7 @@ void MusicPlayer::playExploration(const ProceduralScore::Context& context)
             playlist_ = candidates;
             place_ = context;
             if (scorePlaying())
-                score_->request(context);
+                score_->request(context, context.combat);
             return;
         }
         ambientActive_ = true;
@@ -282,7 +282,7 @@ void MusicPlayer::playProcedural(const ProceduralScore::Context& context)
     if (!score_)
         score_ = std::make_unique<ProceduralScore>();
     if (score_->playing())
-        score_->request(context);
+        score_->request(context, context.combat);
     else
         startScore(context);
     lowNotesOnly_ = false;

@@ -40,8 +40,8 @@ void renderScoreRun(ProceduralScore& score, uint64_t frames)
 void checkScoreCallSizes(ProceduralScore& a, ProceduralScore& b)
 {
     std::vector<int16_t> whole(44100 * 2, 0), split(44100 * 2, 0);
-    a.start(scoreContext(1337, 0, 2));
-    b.start(scoreContext(1337, 0, 2));
+    a.start(scoreContext(1337, 0, 2), false);
+    b.start(scoreContext(1337, 0, 2), false);
     a.render(whole.data(), 44100, 44100, 1.0f, false);
     for (uint32_t at = 0; at < 44100; at += 137)
         b.render(split.data() + 2 * at, std::min<uint32_t>(137, 44100 - at), 44100, 1.0f, false);
@@ -55,7 +55,7 @@ void checkScoreThemes(ProceduralScore& a)
 {
     std::set<uint32_t> identities;
     for (uint8_t d = 0; d < 14; ++d) {
-        a.start(scoreContext(1337, d, 255));
+        a.start(scoreContext(1337, d, 255), false);
         renderScoreRun(a, 216000);
         const ProceduralScore::Stats& s = a.stats();
         CHECK(s.notes > 12 && s.voices <= 40);
@@ -74,7 +74,7 @@ void checkScoreThemes(ProceduralScore& a)
 
 void checkScoreTransitions(ProceduralScore& a)
 {
-    a.start(scoreContext(1337, 1, 255));
+    a.start(scoreContext(1337, 1, 255), false);
     renderScoreRun(a, 540000);
     const uint32_t mask = a.stats().instruments;
     CHECK((mask & (1u << 9)) != 0);
@@ -83,16 +83,16 @@ void checkScoreTransitions(ProceduralScore& a)
     CHECK((mask & (1u << 17)) != 0);
     CHECK(a.stats().tempo > 100.0f && a.stats().voices <= 40);
 
-    a.start(scoreContext(1337, 0, 2));
+    a.start(scoreContext(1337, 0, 2), false);
     renderScoreRun(a, 60000);
     const uint64_t before = a.stats().frames;
-    a.request(scoreContext(1337, 0, 3));
+    a.request(scoreContext(1337, 0, 3), false);
     CHECK(a.stats().frames == before && a.context().biome == 2);
     renderScoreRun(a, 192000);
     CHECK(a.context().biome == 3 && a.stats().frames > before);
 
     const uint64_t bars = a.stats().bars;
-    a.request(scoreContext(9876, 12, 255, true));
+    a.request(scoreContext(9876, 12, 255, true), false);
     renderScoreRun(a, 216000);
     CHECK(a.context().dimension == 12 && a.context().dream);
     CHECK(a.stats().bars > bars && a.stats().tempo >= 48.0f);
@@ -106,7 +106,7 @@ void checkScoreTransitions(ProceduralScore& a)
     a.render(block.data(), 512, 44100, 1.0f, false);
     CHECK(!a.playing() && block[0] == 123 && block[1023] == 123);
 
-    a.start(scoreContext(88, 3, 255));
+    a.start(scoreContext(88, 3, 255), false);
     renderScoreRun(a, 2160000);
     const ProceduralScore::Stats first = a.stats();
     renderScoreRun(a, 720000);

@@ -50,7 +50,7 @@ std::optional<int> runScoreRenderMode(int argc, char** argv)
     context.dream = hasFlag(argc, argv, "--dream-score");
     context.combat = hasFlag(argc, argv, "--combat-score");
 
-    const bool ok = ProceduralScore::exportWav(path, context, seconds);
+    const bool ok = ProceduralScore::exportWav(path, context, context.combat, seconds);
     std::printf("%s procedural score: %s (%s, %d seconds)\n", ok ? "rendered" : "failed", path.c_str(),
                 ProceduralScore::themeName(context.dimension), seconds);
     return ok ? 0 : 1;

@@ -114,7 +114,7 @@ TEST(AudioPropsDigest, TheLivingScoreIsUnchangedAndNeverClips)
     for (const Context& c : contexts) {
         auto score = std::make_unique<ProceduralScore>();
         score->prepareRate(8000);
-        score->start(c);
+        score->start(c, c.combat);
         std::fill(pcm.begin(), pcm.end(), int16_t(0));
         score->render(pcm.data(), 8000 * 12, 8000, 1.0f, false);
         const ProceduralScore::Stats& st = score->stats();

@@ -85,7 +85,7 @@ TEST(ScoreKeys, EveryThemePlaysItsRootAndMode)
             ProceduralScore::Context c;
             c.dimension = static_cast<uint8_t>(d);
             c.dream = dream;
-            score->start(c);
+            score->start(c, c.combat);
             const Mode& mode = dream ? lydian : *themes[d].mode;
             const int root = score->tone(0);
             EXPECT_LE(std::abs(root - themes[d].root), 1) << "theme " << d;
@@ -125,7 +125,7 @@ TEST(ScoreKick, OnlyAFightOrHighDangerBringsItIn)
         ctx.seed = 9;
         ctx.dimension = 3;
         ctx.combat = c.combat;
-        score->start(ctx);
+        score->start(ctx, ctx.combat);
         score->ambience(0.0f, 0.0f, c.danger);
         // Theme 3 at 94 beats a minute: fourteen bars, the quiet first eight and six more.
         for (uint32_t done = 0; done < 36u * kRate; done += kBlock)

@@ -319,7 +319,7 @@ TEST(AudioRecords, TheLivingScoreAtEveryPlaceAndMood)
     for (const Case& c : cases) {
         auto score = std::make_unique<ProceduralScore>();
         score->prepareRate(c.rate);
-        score->start(c.context);
+        score->start(c.context, c.context.combat);
         score->ambience(c.night, c.storm, c.danger);
         std::vector<int16_t> pcm(static_cast<size_t>(c.rate) * 2 * 8, 0);
         for (size_t done = 0; done < pcm.size() / 2;) {
@@ -647,7 +647,7 @@ TEST(AudioRecords, TheLivingScoreThroughAWholePhrase)
     for (const Run& run : runs) {
         auto score = std::make_unique<ProceduralScore>();
         score->prepareRate(kRate);
-        score->start(run.context);
+        score->start(run.context, run.context.combat);
         score->ambience(0.0f, 0.0f, run.danger);
         std::vector<int16_t> block(static_cast<size_t>(kRate) / 4 * 2);
         uint64_t sectionHash = 1469598103934665603ull;
@@ -689,12 +689,12 @@ TEST(AudioRecords, TheLivingScoreChangesPieceOnItsBoundary)
     for (const ProceduralScore::Context& next : changes) {
         auto score = std::make_unique<ProceduralScore>();
         score->prepareRate(kRate);
-        score->start(place(3, 3, 0xFF));
+        score->start(place(3, 3, 0xFF), false);
         std::vector<int16_t> second(static_cast<size_t>(kRate) * 2);
         out << "to dimension " << int(next.dimension) << " biome " << int(next.biome) << " combat " << next.combat << ":";
         for (int t = 0; t < 24; ++t) {
             if (t == 3)
-                score->request(next);
+                score->request(next, next.combat);
             std::fill(second.begin(), second.end(), int16_t(0));
             score->render(second.data(), kRate, kRate, 1.0f, false);
             char buf[32];

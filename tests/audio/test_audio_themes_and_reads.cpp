@@ -32,7 +32,7 @@ TEST(AudioThemes, EveryDimensionsScoreBringsInItsInstrumentsWhenRecorded)
         for (uint32_t seed = 1; seed <= 5; ++seed) {
             auto score = std::make_unique<ProceduralScore>();
             score->prepareRate(kRate);
-            score->start(ProceduralScore::Context{seed, static_cast<uint8_t>(d), 0xFF, false, false, false});
+            score->start(ProceduralScore::Context{seed, static_cast<uint8_t>(d), 0xFF, false, false, false}, false);
             std::array<int, ProceduralScore::kInstrumentCount> first{};
             first.fill(-1);
             std::vector<int16_t> pcm(static_cast<size_t>(kStep) * 2);
