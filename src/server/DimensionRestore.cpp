@@ -68,7 +68,7 @@ bool persistableMobKind(uint8_t type)
 }
 
 
-void restoreContainers(const LevelData& level, Dimension& d)
+void restoreChests(const LevelData& level, Dimension& d)
 {
     if (ownState(d))
         return;
@@ -78,7 +78,7 @@ void restoreContainers(const LevelData& level, Dimension& d)
             d.containers.set({c.x, c.y, c.z}, c.slots);
 }
 
-void restoreGraves(const LevelData& level, Dimension& d)
+void restoreItemLists(const LevelData& level, Dimension& d)
 {
     if (ownState(d))
         return;
@@ -180,8 +180,8 @@ void restoreMobs(const LevelData& level, Dimension& d)
 
 void restoreDimensionState(const LevelData& level, Dimension& d)
 {
-    restoreContainers(level, d);
-    restoreGraves(level, d);
+    restoreChests(level, d);
+    restoreItemLists(level, d);
     restorePollution(level, d);
     restoreVaults(level, d);
     restoreMobs(level, d);
