@@ -65,7 +65,7 @@ void sayVantoshDefeated(WorldSession& w)
 
 } // namespace
 
-void wireFluidPortals(WorldSession& w, Dimension& d, uint32_t instance)
+void onDimensionReady(WorldSession& w, Dimension& d, uint32_t instance)
 {
     WorldSession* world = &w;
     FluidRouter route = [world](DimId here, uint32_t inst, const FluidPortalEntry& e, FluidPortalRoute& out) {
@@ -99,7 +99,7 @@ void wireDimension(WorldSession& w, DimId id)
     Dimension& d = *w.dimensions[slot];
     if (w.attachView)
         w.attachView(d, id, false, 0);
-    wireFluidPortals(w, d, id == DimId::JorvPocket ? d.seed : 0);
+    onDimensionReady(w, d, id == DimId::JorvPocket ? d.seed : 0);
     if (!d.entities)
         return;
     WorldSession* world = &w;
@@ -184,7 +184,7 @@ void wireDungeonDimension(WorldSession& w, const std::shared_ptr<Dimension>& d, 
         return;
     if (w.attachView)
         w.attachView(*d, DimId::Dungeon, true, group);
-    wireFluidPortals(w, *d, group);
+    onDimensionReady(w, *d, group);
     if (!d->entities)
         return;
     WorldSession* world = &w;

@@ -50,6 +50,6 @@ void creditedKillJournal(WorldSession& w, EntityType type, const glm::vec3& at);
 void ensureKillHandler(WorldSession& w);
 // Saved parcels back in flight and the fluid's portal routes, over the player's
 // portal pairs and the world's dimensions.
-void wireFluidPortals(WorldSession& w, Dimension& d, uint32_t instance);
+void onDimensionReady(WorldSession& w, Dimension& d, uint32_t instance);
 
 } // namespace tevak2
