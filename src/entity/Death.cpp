@@ -144,7 +144,7 @@ void EntityManager::killMob(int index, int creditedPlayer)
 
     const int xp = static_cast<int>(mobDef(t).xpDrop);
     if (creditedPlayer > 0)
-        creditedLoot_.push_back({creditedPlayer, ITEM_NONE, 0, xp, t});
+        creditedLoot_.push_back({creditedPlayer, CreditedLoot::kExperienceOnly, 0, xp, t});
     else if (xp > 0)
         spawnXp(at + glm::vec3(0.0f, 0.4f, 0.0f), xp);
 }

@@ -97,12 +97,13 @@ public:
         uint32_t playerId = 0;
     };
 
-    // Loot owed to a remote player for a kill; item 0xFFFF credits experience
-    // only. Each kill gives one such entry, naming the kind it killed; an orb
-    // the remote player took is experience naming no kind.
+    // Loot owed to a remote player for a kill; item kExperienceOnly credits
+    // experience only. Each kill gives one such entry, naming the kind it killed;
+    // an orb the remote player took is experience naming no kind.
     struct CreditedLoot {
+        static constexpr int32_t kExperienceOnly = -1;
         int32_t player = 0;
-        uint16_t item = ITEM_NONE;
+        int32_t item = kExperienceOnly;
         int32_t count = 0;
         int32_t experience = 0;
         EntityType killed = EntityType::COUNT; // COUNT: an item of the loot, not the kill

@@ -606,7 +606,7 @@ void EntityManager::stepPickups(Entity& e, Player& player, Inventory& inventory)
         if (taker.anchor > 0) {
             // A remote player's experience goes to its game as a kill's does.
             const auto id = static_cast<int32_t>(anchors_[static_cast<size_t>(taker.anchor)].playerId);
-            creditedLoot_.push_back({id, ITEM_NONE, 0, static_cast<int32_t>(e.xpValue)});
+            creditedLoot_.push_back({id, CreditedLoot::kExperienceOnly, 0, static_cast<int32_t>(e.xpValue)});
             return;
         }
         player.xp += e.xpValue;

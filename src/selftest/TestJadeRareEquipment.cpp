@@ -199,7 +199,7 @@ void rareKillMarker()
     floor.mobs->damageEntity(index, 2.0f, glm::vec3(0.0f), false, 7);
     int killMarkers = 0;
     for (const EntityManager::CreditedLoot& l : floor.mobs->drainCreditedLoot())
-        killMarkers += l.player == 7 && l.item == ITEM_NONE && l.count == 0 ? 1 : 0;
+        killMarkers += l.player == 7 && l.item == EntityManager::CreditedLoot::kExperienceOnly && l.count == 0 ? 1 : 0;
     CHECK(killMarkers == 1);
 }
 

@@ -182,9 +182,11 @@ void sendCredits(net::Host& h, EntityManager& em)
         if (l.player <= 0 || l.player > 255)
             continue;
         const auto id = static_cast<uint8_t>(l.player);
-        if (l.item != ITEM_NONE)
-            creditLoot(&sink, id, l.item, l.count);
-        else if (l.killed != EntityType::COUNT)
+        if (l.item != EntityManager::CreditedLoot::kExperienceOnly) {
+            // The loot packet carries the item as its 16-bit id.
+            if (l.item >= 0 && l.item < ITEM_NONE)
+                creditLoot(&sink, id, static_cast<ItemId>(l.item), l.count);
+        } else if (l.killed != EntityType::COUNT)
             h.sendKill(id, l.experience, static_cast<uint8_t>(l.killed));
         else if (l.experience > 0)
             h.sendExperience(id, l.experience);

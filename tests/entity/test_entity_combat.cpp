@@ -187,7 +187,7 @@ TEST_F(CombatTest, SweepHitsNeighboursAndItsKillsShareTheCredit)
     ASSERT_FALSE(loot.empty());
     for (const auto& l : loot)
         EXPECT_EQ(l.player, 2);
-    EXPECT_EQ(loot.back().item, ITEM_NONE);
+    EXPECT_EQ(loot.back().item, EntityManager::CreditedLoot::kExperienceOnly);
     EXPECT_EQ(loot.back().experience, static_cast<int>(mobDef(K::Skeleton).xpDrop));
     EXPECT_TRUE(m.pending().empty()) << "a credited kill leaves nothing in the world";
 }
@@ -222,7 +222,7 @@ std::multiset<std::pair<int, int>> creditedItems(EntityManager& m)
 {
     std::multiset<std::pair<int, int>> out;
     for (const auto& l : m.drainCreditedLoot()) {
-        if (l.item != ITEM_NONE)
+        if (l.item != EntityManager::CreditedLoot::kExperienceOnly)
             out.insert({l.item, l.count});
     }
     return out;

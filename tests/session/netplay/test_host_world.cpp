@@ -3,6 +3,7 @@
 #include "block/BlockRegistry.h"
 #include "block/ItemRegistry.h"
 #include "entity/EntityManager.h"
+#include "entity/MobData.h"
 #include "server/LocalPlayerState.h"
 #include "session/netplay/ClientChunks.h"
 #include "server/HostWorld.h"
@@ -10,6 +11,7 @@
 #include "server/HostBreakEffects.h"
 #include "net/InterpBuffer.h"
 #include "net/Host.h"
+#include "net/HostLoopback.h"
 #include "player/PlayerSkin.h"
 #include "world/dynamics/Fluid.h"
 #include "world/machines/VoroRadeveve.h"
@@ -143,6 +145,52 @@ TEST(HostWorld, LootGoesOutInPieces)
     EXPECT_TRUE(lootPieces(0).empty());
     EXPECT_TRUE(lootPieces(-4).empty());
     EXPECT_EQ(lootPieces(65535).size(), 1u);
+}
+
+// A kill credited to a guest reaches it as one loot message per item and a
+// closing kill message with the kind's experience, the bytes guests read.
+TEST(HostWorld, ACreditedKillReachesTheGuestAsItsItemsAndTheKill)
+{
+    net::ReplBench b;
+    net::ReplGuest& g = b.join("hunter");
+    ItemRegistry::init();
+    Dimension field(DimId::Overworld, 11, "", false, GenMode::Superflat, SuperflatConfig{});
+    Dimension twin(DimId::Overworld, 11, "", false, GenMode::Superflat, SuperflatConfig{});
+    for (Dimension* d : {&field, &twin}) {
+        d->entities->spawn(EntityType::Cow, {0.5f, 65.0f, 0.5f});
+        d->entities->killMob(0, 1);
+    }
+    std::vector<std::vector<uint8_t>> expected;
+    for (const EntityManager::CreditedLoot& l : twin.entities->drainCreditedLoot()) {
+        const bool kill = l.item == EntityManager::CreditedLoot::kExperienceOnly;
+        if (!kill && l.count <= 0)
+            continue; // a roll of none sends nothing
+        ByteWriter w;
+        w.u16(kill ? 0xFFFF : static_cast<uint16_t>(l.item));
+        w.u16(static_cast<uint16_t>(l.count));
+        w.i32(kill ? l.experience : 0);
+        if (kill)
+            w.u8(static_cast<uint8_t>(EntityType::Cow));
+        expected.push_back(w.data);
+    }
+    ASSERT_GE(expected.size(), 2u) << "the cow's table always gives beef";
+    ASSERT_LE(expected.size(), 8u) << "one window of reliable messages";
+
+    g.packets.clear();
+    sendCredits(b.host, *field.entities);
+    b.step(1);
+    std::vector<std::vector<uint8_t>> bodies;
+    for (const auto& e : g.ofType(net::packet::ReliableEnvelope)) {
+        ASSERT_GT(e.size(), 8u);
+        EXPECT_EQ(e[7], net::packet::Loot);
+        bodies.emplace_back(e.begin() + 8, e.end());
+    }
+    ASSERT_EQ(bodies.size(), expected.size());
+    EXPECT_EQ(bodies, expected);
+    ByteReader last(bodies.back().data(), bodies.back().size());
+    EXPECT_EQ(last.u16(), 0xFFFF);
+    EXPECT_EQ(last.u16(), 0);
+    EXPECT_EQ(last.i32(), static_cast<int32_t>(mobDef(EntityType::Cow).xpDrop));
 }
 
 TEST(HostWorld, EditsAndLootGoToTheRightClients)
