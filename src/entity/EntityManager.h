@@ -524,6 +524,14 @@ public:
     // Mob actions, villages and special kinds
     // True when the mob's work decided this frame.
     bool tickMobActions(Entity& e, Player& player, float dt, bool playerTargetable);
+    // The underwater village: a guard's frame (quarry, swim to range, two-round
+    // bursts, rally) and Winter's stroll near home, who calls the guards when hurt.
+    void stepBoymoder(Entity& b, const Player& player, float dt, bool playerTargetable);
+    void stepWinter(Entity& w, const Player& player, float dt);
+    // Horizontal on land; kept below the surface and off the floor in water. Not normalised again.
+    glm::vec3 swimToward(const Entity& m, const glm::vec3& goal, float speed) const;
+    // Every live guard within the radius (inclusive) turns angry with 20 s of alert at least.
+    void rallyBoymoders(const glm::vec3& pos, float radius);
     // One dislocator shot as blood globs into the pending list; owner 0 and shooter 0 for none.
     void fireDislocator(const glm::vec3& origin, const glm::vec3& aim, uint8_t owner, uint32_t shooter,
                         float damageScale, float spread, uint32_t seed);

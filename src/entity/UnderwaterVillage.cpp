@@ -56,13 +56,14 @@ bool villageSightClear(const World& world, const glm::vec3& a, const glm::vec3& 
     return true;
 }
 
-// Horizontal on land; kept below the surface and off the floor in water. Not normalised again.
-glm::vec3 swimToward(const World& world, const Entity& m, const glm::vec3& goal, float speed)
+} // namespace
+
+glm::vec3 EntityManager::swimToward(const Entity& m, const glm::vec3& goal, float speed) const
 {
     const int cx = floorInt(m.pos.x);
     const int cy = floorInt(m.pos.y + 0.5f * m.size.y);
     const int cz = floorInt(m.pos.z);
-    const bool inWater = BlockRegistry::get(world.getBlock(cx, cy, cz)).liquid;
+    const bool inWater = BlockRegistry::get(world_.getBlock(cx, cy, cz)).liquid;
     glm::vec3 v = goal - m.pos;
     if (!inWater)
         v.y = 0.0f;
@@ -71,26 +72,23 @@ glm::vec3 swimToward(const World& world, const Entity& m, const glm::vec3& goal,
         return glm::vec3(0.0f);
     v /= len;
     if (inWater) {
-        if (!BlockRegistry::get(world.getBlock(cx, cy + 1, cz)).liquid && v.y > -0.4f)
+        if (!BlockRegistry::get(world_.getBlock(cx, cy + 1, cz)).liquid && v.y > -0.4f)
             v.y = -0.4f;
-        if (BlockRegistry::get(world.getBlock(cx, floorInt(m.pos.y - 0.2f), cz)).solid && v.y < 0.25f)
+        if (BlockRegistry::get(world_.getBlock(cx, floorInt(m.pos.y - 0.2f), cz)).solid && v.y < 0.25f)
             v.y = 0.25f;
     }
     return v * speed;
 }
 
-// Every live guard within the radius (inclusive) turns angry with 20 s of alert at least.
-void rallyBoymoders(EntityManager& mobs, const glm::vec3& pos, float radius)
+void EntityManager::rallyBoymoders(const glm::vec3& pos, float radius)
 {
-    for (Entity& o : mobs.mutableEntities()) {
+    for (Entity& o : entities_) {
         if (o.alive && o.type == K::Boymoder && glm::length(o.pos - pos) <= radius) {
             o.angry = true;
             o.alert = std::max(o.alert, 20.0f);
         }
     }
 }
-
-} // namespace
 
 void EntityManager::spawnBloodGlob(const glm::vec3& pos, const glm::vec3& vel, uint8_t owner, uint32_t shooter,
                                    float damage)
@@ -118,9 +116,7 @@ void EntityManager::fireDislocator(const glm::vec3& origin, const glm::vec3& aim
     }
 }
 
-namespace {
-
-void stepBoymoder(EntityManager& mobs, Entity& b, const Player& player, float dt, bool playerTargetable)
+void EntityManager::stepBoymoder(Entity& b, const Player& player, float dt, bool playerTargetable)
 {
     (void)dt;
     const MobDef& def = mobDef(b.type);
@@ -144,13 +140,13 @@ void stepBoymoder(EntityManager& mobs, Entity& b, const Player& player, float dt
         const glm::vec3 q = player.eyePos();
         const float dp = glm::length(q - eye);
         const bool inRange = dp < 20.0f || (dp < 40.0f && b.alert > 0.0f);
-        if (inRange && (b.alert > 0.0f || villageSightClear(mobs.world(), eye, q))) {
+        if (inRange && (b.alert > 0.0f || villageSightClear(world_, eye, q))) {
             best = 0.7f * dp;
             aimPoint = q - glm::vec3(0.0f, 0.35f, 0.0f);
             quarry = -1;
         }
     }
-    const std::vector<Entity>& list = mobs.entities();
+    const std::vector<Entity>& list = entities_;
     for (size_t i = 0; i < list.size(); ++i) {
         const Entity& o = list[i];
         if (&o == &b || !o.alive || !isMobType(o.type) || guardIgnores(o.type) || o.tamed)
@@ -158,7 +154,7 @@ void stepBoymoder(EntityManager& mobs, Entity& b, const Player& player, float dt
         const glm::vec3 c = o.pos + glm::vec3(0.0f, o.size.y * 0.5f, 0.0f);
         const float d = glm::length(c - eye);
         if (d > kGuardQuarryRange || d >= best || glm::length(o.pos - b.homePos) > b.homeRadius + 10.0f ||
-            !villageSightClear(mobs.world(), eye, c))
+            !villageSightClear(world_, eye, c))
             continue;
         best = d;
         aimPoint = c;
@@ -180,13 +176,13 @@ void stepBoymoder(EntityManager& mobs, Entity& b, const Player& player, float dt
             const glm::vec3 p = glm::normalize(glm::vec3(0.0001f - d.z, 0.0001f, d.x + 0.0001f));
             goal = b.pos + 3.0f * ((b.netId & 1u) != 0 ? 1.0f : -1.0f) * p;
         }
-        b.wishDir = swimToward(mobs.world(), b, goal, def.moveSpeed * (dist > 9.0f ? 1.0f : 0.7f));
+        b.wishDir = swimToward(b, goal, def.moveSpeed * (dist > 9.0f ? 1.0f : 0.7f));
         aiming = dist < kGuardShotRange && rounds > 0;
         if (dist < kGuardShotRange && rounds > 0 && b.shootCd <= 0.0f && dist > 0.0001f) {
-            const uint32_t seed = mobs.rng();
-            mobs.fireDislocator(eye + 0.7f * d / dist, d / dist, 0, b.netId, 0.85f, 0.1f, seed);
-            if (mobs.onMobSound)
-                mobs.onMobSound(MobSound::Shot, K::Boymoder, b.pos);
+            const uint32_t seed = rng();
+            fireDislocator(eye + 0.7f * d / dist, d / dist, 0, b.netId, 0.85f, 0.1f, seed);
+            if (onMobSound)
+                onMobSound(MobSound::Shot, K::Boymoder, b.pos);
             --rounds;
             b.shootCd = rounds == 0 ? kDislocatorMobReloadTime : kGuardRoundGap;
             b.alert = std::max(b.alert, 6.0f);
@@ -194,36 +190,36 @@ void stepBoymoder(EntityManager& mobs, Entity& b, const Player& player, float dt
         if (dist < 1.7f && b.attackCooldown <= 0.0f) {
             b.attackCooldown = 1.2f;
             if (quarry < 0) {
-                if (mobs.onPlayerHurt)
-                    mobs.onPlayerHurt(def.attackDamage, b.pos);
+                if (onPlayerHurt)
+                    onPlayerHurt(def.attackDamage, b.pos);
             } else {
                 const glm::vec3 push = 0.4f * glm::normalize(glm::vec3(d.x + 0.0001f, 0.0001f, d.z + 0.0001f));
-                mobs.damageEntity(quarry, def.attackDamage, push, false, -1);
+                damageEntity(quarry, def.attackDamage, push, false, -1);
             }
         }
         if (b.specialCd <= 0.0f) {
             const glm::vec3 at = b.pos;
-            rallyBoymoders(mobs, at, 24.0f);
+            rallyBoymoders(at, 24.0f);
             b.specialCd = 1.5f;
         }
     } else {
         b.angry = b.alert > 0.0f;
         b.idleTimer -= dt;
         if (b.idleTimer <= 0.0f || glm::length(b.strollGoal) < 0.01f || glm::length(b.pos - b.strollGoal) < 1.2f) {
-            b.idleTimer = 3.0f + 5.0f * mobs.uniform();
-            const float a = mobs.uniform() * tevak2::kTwoPi;
-            const float radius = b.homeRadius * mobs.uniform() * 0.8f;
-            const float h = 1.0f + 3.0f * mobs.uniform();
+            b.idleTimer = 3.0f + 5.0f * uniform();
+            const float a = uniform() * tevak2::kTwoPi;
+            const float radius = b.homeRadius * uniform() * 0.8f;
+            const float h = 1.0f + 3.0f * uniform();
             b.strollGoal = b.homePos + glm::vec3(std::cos(a) * radius, h, std::sin(a) * radius);
         }
-        b.wishDir = swimToward(mobs.world(), b, b.strollGoal, def.moveSpeed * 0.45f);
+        b.wishDir = swimToward(b, b.strollGoal, def.moveSpeed * 0.45f);
         if (horizontalLength(b.wishDir) > 0.01f)
             b.yaw = yawOf(b.wishDir.x, b.wishDir.z);
     }
     b.variant = static_cast<uint8_t>((aiming ? 0x08 : 0) | (rounds == 0 ? 0x04 : 0) | std::min(rounds, 3));
 }
 
-void stepWinter(EntityManager& mobs, Entity& w, float dt)
+void EntityManager::stepWinter(Entity& w, const Player&, float dt)
 {
     if (glm::length(w.homePos) < 0.01f) {
         w.homePos = w.pos;
@@ -231,33 +227,31 @@ void stepWinter(EntityManager& mobs, Entity& w, float dt)
     }
     if (w.hurtTime > 0.0f) {
         const glm::vec3 at = w.pos;
-        rallyBoymoders(mobs, at, 32.0f);
+        rallyBoymoders(at, 32.0f);
         w.panicTime = 3.0f;
     }
     w.idleTimer -= dt;
     if (w.idleTimer <= 0.0f || glm::length(w.strollGoal) < 0.01f || glm::length(w.pos - w.strollGoal) < 1.0f) {
-        w.idleTimer = 4.0f + 5.0f * mobs.uniform();
-        const float a = mobs.uniform() * tevak2::kTwoPi;
-        const float radius = 2.0f + 0.7f * w.homeRadius * mobs.uniform();
+        w.idleTimer = 4.0f + 5.0f * uniform();
+        const float a = uniform() * tevak2::kTwoPi;
+        const float radius = 2.0f + 0.7f * w.homeRadius * uniform();
         w.strollGoal = w.homePos + glm::vec3(std::cos(a) * radius, 0.2f, std::sin(a) * radius);
     }
     const float speed = mobDef(w.type).moveSpeed * (w.panicTime > 0.0f ? 1.2f : 0.35f);
     w.panicTime = std::max(w.panicTime - dt, 0.0f);
-    w.wishDir = swimToward(mobs.world(), w, w.strollGoal, speed);
+    w.wishDir = swimToward(w, w.strollGoal, speed);
     if (horizontalLength(w.wishDir) > 0.01f)
         w.yaw = yawOf(w.wishDir.x, w.wishDir.z);
 }
 
-} // namespace
-
 void boymoderFrame(Entity& e, const MobBrainCall& c)
 {
-    stepBoymoder(c.mobs, e, c.player, c.dt, c.playerTargetable);
+    c.mobs.stepBoymoder(e, c.player, c.dt, c.playerTargetable);
 }
 
 void winterFrame(Entity& e, const MobBrainCall& c)
 {
-    stepWinter(c.mobs, e, c.dt);
+    c.mobs.stepWinter(e, c.player, c.dt);
 }
 
 } // namespace tevak2
