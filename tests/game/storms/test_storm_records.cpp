@@ -191,8 +191,12 @@ TEST(StormRecords, ForcedDisastersKeepTheirStatesAndEdits)
     };
     out << "rock started " << d.asteroid.forceStart({30.0f, 42.0f, 30.0f}, 1.0f) << "\n";
     int reported = 0;
+    size_t queuedAtImpact = 0;
     for (int i = 0; i < 25; ++i) {
+        const bool falling = d.asteroid.state().phase != AsteroidSystem::Phase::Impact;
         const int changed = d.asteroid.tick(10.0 + i * 0.1, 0.1f, {30.0f, 42.0f, 30.0f}, nullptr);
+        if (falling && d.asteroid.state().phase == AsteroidSystem::Phase::Impact)
+            queuedAtImpact = d.asteroid.craterCellsLeft();
         char text[200];
         std::snprintf(text, sizeof text, "rock %d: pos %s left %.2f crater %zu changed %d total %d %016llx\n", i,
                       v3(d.asteroid.state().position).c_str(), d.asteroid.state().secondsRemaining,
@@ -200,8 +204,11 @@ TEST(StormRecords, ForcedDisastersKeepTheirStatesAndEdits)
         out << text;
         reported += changed;
     }
-    // Each step answers the blocks it changed, the impact's own step too.
-    EXPECT_EQ(reported, rock.count);
+    // Steps answer only the crater cells they hollow: the impact's first pass
+    // and the magma and fire of its end reach the hook alone.
+    EXPECT_GT(queuedAtImpact, 0u);
+    EXPECT_EQ(reported, static_cast<int>(queuedAtImpact));
+    EXPECT_GT(rock.count, reported);
     testsupport::expectMatchesRecord("storm_disaster_runs", out.str());
 }
 
