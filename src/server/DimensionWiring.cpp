@@ -91,6 +91,17 @@ void onDimensionReady(WorldSession& w, Dimension& d, uint32_t instance)
     wireFluidPortals(d, instance, w.level.flyingFluids, wiringClock(w), route);
 }
 
+uint32_t instanceKeyOf(const WorldSession& w, const Dimension& d)
+{
+    if (d.id == DimId::JorvPocket)
+        return d.seed;
+    if (d.id == DimId::Dungeon)
+        for (const VoroRadeveve::Run& r : w.dungeons.runs())
+            if (r.dimension.get() == &d)
+                return r.id;
+    return 0;
+}
+
 void wireDimension(WorldSession& w, DimId id)
 {
     const auto slot = static_cast<size_t>(id);
@@ -99,7 +110,7 @@ void wireDimension(WorldSession& w, DimId id)
     Dimension& d = *w.dimensions[slot];
     if (w.attachView)
         w.attachView(d, id, false, 0);
-    onDimensionReady(w, d, id == DimId::JorvPocket ? d.seed : 0);
+    onDimensionReady(w, d, instanceKeyOf(w, d));
     if (!d.entities)
         return;
     WorldSession* world = &w;

@@ -51,5 +51,8 @@ void ensureKillHandler(WorldSession& w);
 // Saved parcels back in flight and the fluid's portal routes, over the player's
 // portal pairs and the world's dimensions.
 void onDimensionReady(WorldSession& w, Dimension& d, uint32_t instance);
+// The instance a dimension's saved flow and parcels are kept under: the run's
+// id for a dungeon run's dimension, the address for a pocket, 0 otherwise.
+uint32_t instanceKeyOf(const WorldSession& w, const Dimension& d);
 
 } // namespace tevak2

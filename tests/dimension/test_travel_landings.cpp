@@ -20,6 +20,7 @@
 #include "level/LevelData.h"
 #include "server/DimensionDynamics.h"
 #include "server/DimensionReactions.h"
+#include "server/DimensionTable.h"
 #include "server/DimensionTravel.h"
 #include "server/DimensionWiring.h"
 #include "server/PlayerTravel.h"
@@ -31,9 +32,11 @@
 #include "world/dynamics/FireSystem.h"
 #include "world/dynamics/Fluid.h"
 #include "world/gen/WorldGen.h"
+#include "world/machines/VoroRadeveve.h"
 #include "world/themed/LatteIslands.h"
 
 #include "../support/RecordedText.h"
+#include "../support/TempDir.h"
 
 #include <gtest/gtest.h>
 
@@ -590,6 +593,92 @@ TEST(DimensionWiringRecords, KillsHeardFromEveryDimension)
     }
     w->dimensionRuns.dungeonRun = nullptr;
     testsupport::expectMatchesRecord("dimension_wiring_kills", text);
+}
+
+// A saved flowing cell waits only in the instance it was saved in: a pocket's
+// in the pocket of its address, a run's in that run's maze (also a run reopened
+// from the level under a new id), a plain slot's under key 0. Every cell is
+// saved under each key, far from any loaded chunk, so each stays waiting.
+TEST(DimensionWiringRecords, SavedFlowWaitsOnlyInItsOwnInstance)
+{
+    testsupport::initBlockTables();
+    const std::filesystem::path dir = testsupport::freshTempDir("tevak2_flow_instances");
+    auto w = std::make_unique<WorldSession>();
+    w->seed = kSessionSeed;
+    w->dungeons.setFolder(dir.string());
+    const uint32_t address = levelPocketAddress(w->level, w->seed);
+    const VoroRadeveve::CreateResult first = w->dungeons.restore({12, 70, -30}, 3, 0xBEE0u, "abcdefghij0123456789");
+    const VoroRadeveve::CreateResult second = w->dungeons.restore({52, 70, -30}, 3, 0xBEE1u, "ABCDEFGHJK2345678923");
+    ASSERT_TRUE(first.ok && second.ok);
+    ASSERT_NE(first.runId, second.runId);
+    // The reopened run comes back as the registry's next run; the level saved it as run 7.
+    const uint32_t reopened = second.runId + 1;
+    const uint32_t savedRun = 7;
+    w->level.activeDim = static_cast<int32_t>(DimId::Dungeon);
+    w->level.dungeonResumeValid = true;
+    w->level.dungeonElement = 3;
+    w->level.dungeonSeed = 0xBEE2u;
+    w->level.dungeonInstanceId = "zyxwvutsrq9876543222";
+    w->level.dungeonSourceX = 92;
+    w->level.dungeonSourceY = 70;
+    w->level.dungeonSourceZ = -30;
+    w->level.dungeonRunId = savedRun;
+
+    const uint32_t dims[] = {1, 10, 13};
+    const uint32_t keys[] = {0, first.runId, second.runId, savedRun, address, address + 1, 0xBEE0u};
+    for (const uint32_t dim : dims)
+        for (size_t k = 0; k < std::size(keys); ++k)
+            w->level.flowingCells.push_back(
+                {dim, keys[k], glm::ivec3(5000 + static_cast<int>(dim), 64, 3000 + 40 * static_cast<int>(k))});
+    const auto waitingFor = [&](uint32_t dim, uint32_t key) {
+        std::vector<glm::ivec3> out;
+        for (const LevelData::FlowingCell& f : w->level.flowingCells)
+            if (f.dimension == dim && f.instance == key)
+                out.push_back(f.cell);
+        return out;
+    };
+    // Each instance's own cell, taken before the reopening moves the level's
+    // records of the saved run to its new id (and drops the other runs').
+    const std::vector<glm::ivec3> plainCell = waitingFor(1, 0), mazeCell = waitingFor(10, 0);
+    const std::vector<glm::ivec3> pocketCell = waitingFor(13, address), otherCell = waitingFor(13, address + 1);
+    const std::vector<glm::ivec3> firstCell = waitingFor(10, first.runId), secondCell = waitingFor(10, second.runId);
+    const std::vector<glm::ivec3> reopenedCell = waitingFor(10, savedRun);
+
+    Dimension* inferno = getOrCreateDimension(*w, DimId::Inferno, false);
+    Dimension* maze = getOrCreateDimension(*w, DimId::Dungeon, false);
+    Dimension* pocket = getOrCreateDimension(*w, DimId::JorvPocket, false);
+    ASSERT_TRUE(inferno && maze && pocket);
+    ASSERT_EQ(pocket->seed, address);
+    Dimension other(DimId::JorvPocket, address + 1, "", false, GenMode::Overworld, SuperflatConfig{});
+    onDimensionReady(*w, other, instanceKeyOf(*w, other));
+    wireDungeonDimension(*w, first.dimension, first.runId);
+    onDimensionReady(*w, *second.dimension, instanceKeyOf(*w, *second.dimension));
+    ASSERT_TRUE(restoreDungeonRun(*w));
+    ASSERT_TRUE(w->dimensionRuns.dungeonRun);
+    EXPECT_EQ(w->dimensionRuns.dungeonGroup, reopened);
+
+    struct Case {
+        const char* what;
+        const Dimension& d;
+        uint32_t key;
+        const std::vector<glm::ivec3>& waiting;
+    };
+    const Case cases[] = {
+        {"a plain slot", *inferno, 0, plainCell},
+        {"the maze of the gates", *maze, 0, mazeCell},
+        {"the pocket of the slot", *pocket, address, pocketCell},
+        {"another pocket", other, address + 1, otherCell},
+        {"a run wired by its id", *first.dimension, first.runId, firstCell},
+        {"a run found in the registry", *second.dimension, second.runId, secondCell},
+        {"the run reopened from the level", *w->dimensionRuns.dungeonRun, reopened, reopenedCell},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(instanceKeyOf(*w, c.d), c.key);
+        ASSERT_EQ(c.waiting.size(), 1u);
+        EXPECT_EQ(c.d.resumeFlow, c.waiting);
+    }
+    std::filesystem::remove_all(dir);
 }
 
 namespace {

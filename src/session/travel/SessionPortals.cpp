@@ -22,7 +22,7 @@ PortalDimensionHooks portalDimensionHooks(TravelRefs& s)
         if (frame->client)
             d.cm->clientWorld = true;
         setupDimCallbacks(d, hookGame(d.id));
-        onDimensionReady(*world, d, d.seed);
+        onDimensionReady(*world, d, instanceKeyOf(*world, d));
     };
     // A joined game's pockets take the genome their host sent, and are the
     // host's world: nothing of them is kept here.

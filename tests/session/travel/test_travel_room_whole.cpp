@@ -713,6 +713,31 @@ TEST(SessionPortalsWhole, TheHooksAFarDimensionIsLoadedWith)
     }
 }
 
+// A far dimension's saved flow waits there only under its own instance: a
+// pocket's address, 0 for any other dimension (never its seed).
+TEST(SessionPortalsWhole, AFarDimensionTakesOnlyTheFlowSavedForItsInstance)
+{
+    BlockRegistry::init();
+    auto s = std::make_unique<Session>();
+    s->world.dimensions[0] = flatWorld(DimId::Overworld);
+    TravelRefs t = travelRefs(*s);
+    const PortalDimensionHooks hooks = portalDimensionHooks(t);
+    const uint32_t seed = 5; // every flat world's
+    for (const uint32_t dim : {1u, 13u})
+        for (const uint32_t key : {0u, seed, seed + 1})
+            s->world.level.flowingCells.push_back(
+                {dim, key, glm::ivec3(4000 + static_cast<int>(dim), 64, 3000 + static_cast<int>(key) * 40)});
+    for (const DimId id : {DimId::Inferno, DimId::JorvPocket}) {
+        SCOPED_TRACE(static_cast<int>(id));
+        auto far = flatWorld(id);
+        hooks.install(*far);
+        const uint32_t key = id == DimId::JorvPocket ? seed : 0u;
+        const std::vector<glm::ivec3> own = {
+            glm::ivec3(4000 + static_cast<int>(id), 64, 3000 + static_cast<int>(key) * 40)};
+        EXPECT_EQ(far->resumeFlow, own);
+    }
+}
+
 // A cow walked into a linked opening is carried to the far side by a game of
 // its own, never by a joined client (its host moves mobs); the holes the
 // openings cut follow the pairs either way.
