@@ -9,6 +9,7 @@
 #include "collision/PortalOpening.h"
 #include "session/play/HeldWeapons.h"
 #include "session/play/PlayerHookBodies.h"
+#include "server/DimensionTable.h"
 #include "server/PortalDimensions.h"
 #include "server/PortalCrossing.h"
 #include "session/play/PlayRefs.h"
@@ -58,12 +59,6 @@ BlockId blockUnderFeet(const Dimension& d, const Player& p)
                             static_cast<int>(std::floor(p.pos.z)));
 }
 
-// The instance of the active world: a pocket's address, 0 elsewhere.
-int32_t instanceKey(const Dimension& d)
-{
-    return d.id == DimId::JorvPocket ? static_cast<int32_t>(d.seed) : 0;
-}
-
 // Whether the pair is the one the body came out of into this world and the
 // body is still partly through its exit here. Until the host has shown the
 // pair from this side, the crossing's own pair says where the exit's wall is
@@ -92,7 +87,8 @@ void rebuildMotion(PlayRefs& s, const Dimension& d)
     resetPortalMotion(m);
     m.body = &s.world.player.pos;
     m.dimension = static_cast<int>(d.id);
-    m.instance = instanceKey(d);
+    // Openings in a dungeon run or a pocket carry that instance's key.
+    m.instance = static_cast<int32_t>(dimensionInstanceId(s.world.dimensionRuns, d));
     m.look = s.world.player.camera.front();
     s.play.motionPairs = s.world.portalGun.pairs;
     clearUnusablePairs(s.play.motionPairs, d, s.world.dimensionRuns);

@@ -27,6 +27,8 @@
 #include "session/state/HostStepState.h"
 #include "session/play/PlayInput.h"
 #include "session/play/PlayPass.h"
+#include "session/play/PlayerMotion.h"
+#include "dimension/Dimension.h"
 #include "session/play/PortalShot.h"
 #include "server/Streaming.h"
 #include "session/play/VehicleDriving.h"
@@ -962,6 +964,46 @@ TEST_F(PlayInputSteps, AHomePortalLeadsToTheStoredReturnPointOnceASecond)
     s.world.player.flying = false;
     s.world.player.syncCamera();
     s.world.level.jorvReturnValid = false;
+}
+
+// The physics walks the openings placed where the player stands: in a dungeon
+// run those keyed with the run, in a pocket those keyed with its address.
+TEST_F(PlayInputSteps, ThePlayersMotionTakesTheKeyOfTheInstanceItStandsIn)
+{
+    Session& s = *session;
+    const DimId wasDim = s.world.activeDim;
+    const glm::vec3 was = s.world.player.pos;
+    const bool wasFlying = s.world.player.flying;
+    DimensionRuns& runs = s.world.dimensionRuns;
+    const std::shared_ptr<Dimension> wasRun = runs.dungeonRun;
+    const uint32_t wasGroup = runs.dungeonGroup;
+    Dimension* const wasPocket = runs.pocket;
+    const auto run = std::make_shared<Dimension>(DimId::Dungeon, 5, "", false, GenMode::Overworld, SuperflatConfig{});
+    const auto pocket =
+        std::make_shared<Dimension>(DimId::JorvPocket, 11, "", false, GenMode::Superflat, SuperflatConfig{});
+    struct Row {
+        DimId dim;
+        int32_t key;
+    } rows[] = {{DimId::Dungeon, 7}, {DimId::JorvPocket, 11}, {wasDim, 0}};
+    s.world.player.flying = true;
+    for (const Row& r : rows) {
+        runs.dungeonRun = run;
+        runs.dungeonGroup = 7;
+        runs.pocket = pocket.get();
+        s.world.activeDim = r.dim;
+        s.world.player.pos = was;
+        s.world.player.vel = glm::vec3(0.0f);
+        PlayRefs play = playRefs(s);
+        playerMotionStep(play, true);
+        EXPECT_EQ(s.play.motion.instance, r.key) << static_cast<int>(r.dim);
+        s.world.activeDim = wasDim;
+        runs.dungeonRun = wasRun;
+        runs.dungeonGroup = wasGroup;
+        runs.pocket = wasPocket;
+    }
+    s.world.player.pos = was;
+    s.world.player.flying = wasFlying;
+    s.world.player.syncCamera();
 }
 
 TEST_F(PlayInputSteps, AnOpenPocketPortalHumsFromWhereItStands)
