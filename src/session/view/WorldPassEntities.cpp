@@ -592,8 +592,8 @@ void drawWorldPassEntities(WorldPassContext& ctx, WorldPassFrame& f)
     if (ctx.mobs != nullptr)
         ctx.mobs->mushroomTrip = ctx.trip != nullptr && ctx.trip->smoothedIntensity() > 0.0f ? ctx.trip : nullptr;
     step.dimensionEntities();
-    step.townsfolk();
     step.blobsAndPools();
+    step.townsfolk();
     if (ctx.client == nullptr && f.entities != nullptr)
         for (const Entity& e : f.entities->entities())
             step.zuvovoz(e);

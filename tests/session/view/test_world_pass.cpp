@@ -32,6 +32,7 @@
 #include "world/structures/Structures.h"
 #include "game/sidemodes/Cars.h"
 #include "game/portalguns/GelBlobs.h"
+#include "game/portalguns/PortalGun.h"
 #include "game/sidemodes/MushroomTrip.h"
 #include "level/LevelData.h"
 #include "render/MobRenderer.h"
@@ -1267,4 +1268,54 @@ TEST(WorldPass, TheStoryTownIsDrawnOnlyWhereItsGroundIs)
     EXPECT_EQ(drawCount(true), drawCount(false)) << "no figure stands on column (5, 5)";
     rig.renders[ChunkPos{0, 0}];
     EXPECT_GT(drawCount(true), drawCount(false)) << "the figure at home at (0, 83, 0)";
+}
+
+// The liquid gun's blobs in flight are drawn before the story town's figures:
+// with both in view, the blob's draws come where they come alone and the
+// figures' draws follow them.
+TEST(WorldPass, LiquidGunBlobsComeBeforeTheStoryTown)
+{
+    PassRig rig;
+    ItemRegistry::init();
+    MobRenderer mobs;
+    ASSERT_TRUE(mobs.init(rig.device));
+    Texture atlas;
+    atlas.create2D(rig.device, 16, 16, nullptr, true);
+    LevelData level;
+    PortalGunState gun;
+    rig.ctx.mobs = &mobs;
+    rig.ctx.blockAtlas = &atlas;
+    rig.ctx.level = &level;
+    rig.ctx.portalGun = &gun;
+    rig.player.pos = {0.5f, 90.0f, 0.5f};
+    rig.renders[ChunkPos{0, 0}];
+    GelBlob blob;
+    blob.pos = {2.5f, 90.0f, 0.5f};
+    blob.mode = static_cast<uint8_t>(LiquidMode::Propulsion);
+    auto draws = [&](bool town, bool blobs) {
+        level.dodivuv.enabled = town;
+        gun.liquid.blobs.clear();
+        if (blobs)
+            gun.liquid.blobs.push_back(blob);
+        rig.device.encoder.clear();
+        (*rig.pass)(SkyParams{}, {});
+        return rig.device.encoder.draws;
+    };
+    const auto same = [](const rendertest::RecordedDraw& a, const rendertest::RecordedDraw& b) {
+        return a.kind == b.kind && a.count == b.count && a.first == b.first && a.pipeline == b.pipeline;
+    };
+    const std::vector<rendertest::RecordedDraw> none = draws(false, false);
+    const std::vector<rendertest::RecordedDraw> town = draws(true, false);
+    const std::vector<rendertest::RecordedDraw> blobOnly = draws(false, true);
+    const std::vector<rendertest::RecordedDraw> both = draws(true, true);
+    ASSERT_GT(town.size(), none.size()) << "the figure at home at (0, 83, 0) is drawn";
+    ASSERT_GT(blobOnly.size(), none.size()) << "the blob is drawn";
+    ASSERT_EQ(both.size(), town.size() + blobOnly.size() - none.size());
+    size_t at = 0;
+    while (at < none.size() && same(town[at], none[at]))
+        ++at;
+    const size_t blobDraws = blobOnly.size() - none.size();
+    for (size_t i = 0; i < blobDraws; ++i)
+        EXPECT_TRUE(same(both[at + i], blobOnly[at + i])) << "draw " << at + i << " is the blob's";
+    EXPECT_TRUE(same(both[at + blobDraws], town[at])) << "the figures follow the blob";
 }
