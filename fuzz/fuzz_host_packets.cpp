@@ -131,7 +131,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     for (const GameplayRequest& g : s.host.drainGameplayRequests())
         FUZZ_REQUIRE(g.clientId != otherId);
     for (const PlayerSkinData& k : s.host.drainSkins())
-        FUZZ_REQUIRE(k.playerId != otherId);
+        FUZZ_REQUIRE(k.owner != otherId);
     s.host.drainCageCaptures();
     s.host.drainCageReleases();
     s.host.drainAnimalFeeds();
