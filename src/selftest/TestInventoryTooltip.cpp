@@ -4,6 +4,7 @@
 #include "block/ItemRegistry.h"
 #include "block/EntityType.h"
 #include "crafting/Crafting.h"
+#include "entity/EntityManager.h"
 #include "ui/InventoryScreen.h"
 #include "selftest/InventoryScreenTestAccess.h"
 #include "selftest/SelfTest.h"
@@ -66,7 +67,7 @@ void InventoryScreenTestAccess::tooltipText()
 
     t = probe(stack, items::DiamondPickaxe, 1);
     CHECK(t.size() >= 2 && t[1] == "Tool - Diamond pickaxe");
-    CHECK(has(t, "Mining speed: x" + whole(toolTierDefaultSpeed(tier::Diamond))));
+    CHECK(has(t, "Mining speed: x" + whole(toolTierSpeed(tier::Diamond))));
     CHECK(hasLabel(t, "Attack damage"));
 
     const ItemDef& helmet = ItemRegistry::get(items::DiamondHelmet);
