@@ -15,13 +15,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const std::vector<uint8_t> record(data, data + size);
     Chunk first({0, 0});
-    deserializeChunk(first, record);
+    RegionManager::deserializeChunk(first, record);
     fuzz::requireSaneChunk(first);
 
-    const std::vector<uint8_t> written = serializeChunk(first);
+    const std::vector<uint8_t> written = RegionManager::serializeChunk(first);
     Chunk second({0, 0});
-    deserializeChunk(second, written);
+    RegionManager::deserializeChunk(second, written);
     fuzz::requireSameChunk(first, second);
-    FUZZ_REQUIRE(serializeChunk(second) == written);
+    FUZZ_REQUIRE(RegionManager::serializeChunk(second) == written);
     return 0;
 }

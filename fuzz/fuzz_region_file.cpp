@@ -30,7 +30,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     for (const auto& [index, record] : region.records) {
         Chunk c({index & 31, index >> 5});
-        deserializeChunk(c, record);
+        RegionManager::deserializeChunk(c, record);
         fuzz::requireSaneChunk(c);
     }
     return 0;

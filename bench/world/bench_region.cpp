@@ -43,7 +43,7 @@ void BM_SerializeChunk(benchmark::State& state)
     auto c = generatedLikeChunk({3, 4});
     size_t bytes = 0;
     for (auto _ : state) {
-        std::vector<uint8_t> rec = serializeChunk(*c);
+        std::vector<uint8_t> rec = RegionManager::serializeChunk(*c);
         bytes = rec.size();
         benchmark::DoNotOptimize(rec.data());
     }
@@ -54,10 +54,10 @@ BENCHMARK(BM_SerializeChunk);
 void BM_DeserializeChunk(benchmark::State& state)
 {
     auto c = generatedLikeChunk({3, 4});
-    const std::vector<uint8_t> rec = serializeChunk(*c);
+    const std::vector<uint8_t> rec = RegionManager::serializeChunk(*c);
     Chunk target({3, 4});
     for (auto _ : state) {
-        deserializeChunk(target, rec);
+        RegionManager::deserializeChunk(target, rec);
         benchmark::DoNotOptimize(target.height(0, 0));
     }
 }
@@ -158,7 +158,7 @@ RegionManager::Region sixtyFourChunks()
 {
     RegionManager::Region region;
     for (int i = 0; i < 64; ++i)
-        region.records[static_cast<uint16_t>(i % 8 + 32 * (i / 8))] = serializeChunk(*generatedLikeChunk({i % 8, i / 8}));
+        region.records[static_cast<uint16_t>(i % 8 + 32 * (i / 8))] = RegionManager::serializeChunk(*generatedLikeChunk({i % 8, i / 8}));
     return region;
 }
 

@@ -211,20 +211,20 @@ void chiselSuiteRegionRecords(World& w)
     CHECK(cornerChunk && !cornerChunk->chisels().empty());
     if (!cornerChunk)
         return;
-    const std::vector<uint8_t> bytes = serializeChunk(*cornerChunk);
+    const std::vector<uint8_t> bytes = RegionManager::serializeChunk(*cornerChunk);
     CHECK(!bytes.empty() && bytes[0] == 3);
     Chunk copy(ChunkPos{-1, -1});
-    deserializeChunk(copy, bytes);
+    RegionManager::deserializeChunk(copy, bytes);
     const int lx = 15;
     const int lz = 15;
     CHECK(copy.getBlock(lx, 64, lz) == BlockId::ChiseledBlock);
     const std::shared_ptr<const BitVolume> a = cornerChunk->chisel(lx, 64, lz);
     const std::shared_ptr<const BitVolume> b = copy.chisel(lx, 64, lz);
     CHECK(a && b && a->bits == b->bits && a->palette == b->palette);
-    selftest::report(serializeChunk(copy) == bytes, "RegionManager::serializeChunk(copy) == bytes", __FILE__, __LINE__);
+    selftest::report(RegionManager::serializeChunk(copy) == bytes, "RegionManager::serializeChunk(copy) == bytes", __FILE__, __LINE__);
     Chunk plain(ChunkPos{40, 40});
     plain.setBlock(1, 1, 1, BlockId::Stone);
-    selftest::report(serializeChunk(plain)[0] == 2, "RegionManager::serializeChunk(plain)[0] == 2", __FILE__, __LINE__);
+    selftest::report(RegionManager::serializeChunk(plain)[0] == 2, "RegionManager::serializeChunk(plain)[0] == 2", __FILE__, __LINE__);
 }
 
 void chiselSuiteMeshing()

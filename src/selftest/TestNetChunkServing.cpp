@@ -57,16 +57,16 @@ void testNetChunkServing()
     CHECK(src.hasAuthoritativeData());
     CHECK(!src.dirty());
 
-    const std::vector<uint8_t> blob = serializeChunk(src);
+    const std::vector<uint8_t> blob = RegionManager::serializeChunk(src);
 
     Chunk restored(src.pos());
-    deserializeChunk(restored, blob);
+    RegionManager::deserializeChunk(restored, blob);
     CHECK(!restored.dirty() && restored.hasAuthoritativeData());
 
     // A chunk downloaded from the host outranks one generated here later.
     World publication;
     auto downloaded = std::make_shared<Chunk>(src.pos());
-    deserializeChunk(*downloaded, blob);
+    RegionManager::deserializeChunk(*downloaded, blob);
     downloaded->setState(Chunk::State::Stitched);
     publication.insertChunk(downloaded);
     auto generated = std::make_shared<Chunk>(src.pos());
@@ -102,7 +102,7 @@ void testNetChunkServing()
         const net::ChunkBlob& got = chunks[0];
         CHECK(got.cp == src.pos());
         Chunk dst(got.cp);
-        deserializeChunk(dst, got.bytes);
+        RegionManager::deserializeChunk(dst, got.bytes);
         CHECK(dst.getBlock(1, 33, 1) == src.getBlock(1, 33, 1));
         CHECK(dst.getBlock(5, 40, 6) == BlockId::SweetPotatoCrop0);
         CHECK(dst.getBlockState(5, 40, 6) == 2);

@@ -53,7 +53,7 @@ void testNetTwoClientChunkAgreement()
 
     Chunk src({-11, 9});
     fillAgreedChunk(src);
-    const std::vector<uint8_t> authoritative = serializeChunk(src);
+    const std::vector<uint8_t> authoritative = RegionManager::serializeChunk(src);
     CHECK(authoritative.size() > net::kSafePayload);
 
     std::vector<net::ChunkBlob> gotA, gotB;
@@ -82,8 +82,8 @@ void testNetTwoClientChunkAgreement()
         CHECK(gotB[0].bytes == authoritative);
         CHECK(gotA[0].bytes == gotB[0].bytes);
         Chunk ca(src.pos()), cb(src.pos());
-        deserializeChunk(ca, gotA[0].bytes);
-        deserializeChunk(cb, gotB[0].bytes);
+        RegionManager::deserializeChunk(ca, gotA[0].bytes);
+        RegionManager::deserializeChunk(cb, gotB[0].bytes);
         CHECK(ca.getBlock(3, 42, 7) == BlockId::Chest);
         CHECK(cb.getBlockState(3, 42, 7) == 3);
     }

@@ -104,9 +104,9 @@ void sceneCache(World& w)
 
     if (std::shared_ptr<Chunk> c = w.getChunk({0, 0})) {
         Chunk fresh(ChunkPos{0, 0});
-        const std::vector<uint8_t> bytes = serializeChunk(fresh);
+        const std::vector<uint8_t> bytes = RegionManager::serializeChunk(fresh);
         std::unique_lock lock(c->mutex());
-        deserializeChunk(*c, bytes);
+        RegionManager::deserializeChunk(*c, bytes);
     }
     CHECK(cache.update(w, centre, 96.0f));
     CHECK(cache.chunkBuilds() == updated + 1);

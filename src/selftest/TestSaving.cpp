@@ -41,7 +41,7 @@ struct RoundTripState {
 void chunkRoundTrip(Chunk& a, RoundTripState& keep)
 {
     buildSourceChunk(a);
-    keep.record = serializeChunk(a);
+    keep.record = RegionManager::serializeChunk(a);
 
     keep.b = std::make_unique<Chunk>(ChunkPos{3, -2});
     Chunk& b = *keep.b;
@@ -50,7 +50,7 @@ void chunkRoundTrip(Chunk& a, RoundTripState& keep)
     b.setBlockState(1, 10, 1, 7);
     const uint64_t oldGeometry = b.geometryRevision();
 
-    deserializeChunk(b, keep.record);
+    RegionManager::deserializeChunk(b, keep.record);
 
     CHECK(b.getBlock(2, 240, 2) == BlockId::Air);
     CHECK(b.getBlockState(1, 10, 1) == 0);

@@ -54,7 +54,7 @@ void hardeningStoredIds()
     stored.setBlock(2, 10, 2, static_cast<BlockId>(448));
     stored.setBlock(3, 10, 3, BlockId::Stone);
     Chunk loaded(ChunkPos{0, 0});
-    deserializeChunk(loaded, serializeChunk(stored));
+    RegionManager::deserializeChunk(loaded, RegionManager::serializeChunk(stored));
     CHECK(loaded.getBlock(1, 10, 1) == BlockId::Air);
     CHECK(loaded.getBlock(2, 10, 2) == BlockId::Air);
     CHECK(loaded.getBlock(3, 10, 3) == BlockId::Stone);

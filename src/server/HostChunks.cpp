@@ -24,13 +24,13 @@ bool ownTerrain(DimId dim)
 void encodeOne(ChunkEncodeJob& j)
 {
     if (j.live) {
-        j.bytes = serializeChunk(*j.live);
+        j.bytes = RegionManager::serializeChunk(*j.live);
         j.found = true;
         return;
     }
     Chunk blank(j.pos);
     if (j.regions != nullptr && j.regions->loadChunk(j.pos, blank)) {
-        j.bytes = serializeChunk(blank);
+        j.bytes = RegionManager::serializeChunk(blank);
         j.found = true;
     }
 }

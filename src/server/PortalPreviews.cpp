@@ -101,7 +101,7 @@ std::vector<uint8_t> buildPreviewPayload(const std::function<const Dimension*(co
             const std::shared_ptr<Chunk> c = d->world.getChunk(pos);
             if (!c || static_cast<int>(c->state()) <= 1)
                 return {};
-            const std::vector<uint8_t> bytes = serializeChunk(*c);
+            const std::vector<uint8_t> bytes = RegionManager::serializeChunk(*c);
             w.u8(static_cast<uint8_t>(o->dim));
             w.u32(o->address);
             w.i32(pos.x);

@@ -41,7 +41,7 @@ void copyCell(const Chunk& from, Chunk& to, int x, int y, int z)
 std::unique_ptr<Chunk> decoded(ChunkPos pos, const std::vector<uint8_t>& record)
 {
     auto chunk = std::make_unique<Chunk>(pos);
-    deserializeChunk(*chunk, record);
+    RegionManager::deserializeChunk(*chunk, record);
     return chunk;
 }
 
@@ -68,17 +68,17 @@ ChunkMerge mergeChunkSaves(const Chunk& base, const std::vector<uint8_t>& earlie
                     continue;
                 }
                 if (!aside)
-                    aside = decoded(base.pos(), serializeChunk(ground != nullptr ? *ground : base));
+                    aside = decoded(base.pos(), RegionManager::serializeChunk(ground != nullptr ? *ground : base));
                 copyCell(*before, *aside, x, y, z);
                 ++out.conflicts;
             }
         }
     }
     merged->compact();
-    out.record = serializeChunk(*merged);
+    out.record = RegionManager::serializeChunk(*merged);
     if (aside) {
         aside->compact();
-        out.setAside = serializeChunk(*aside);
+        out.setAside = RegionManager::serializeChunk(*aside);
     }
     return out;
 }

@@ -125,7 +125,7 @@ bool chunkRecordWellFormed(const uint8_t* bytes, size_t size, size_t* examined)
     return ok;
 }
 
-std::vector<uint8_t> serializeChunk(const Chunk& chunk)
+std::vector<uint8_t> RegionManager::serializeChunk(const Chunk& chunk)
 {
     ByteWriter w;
     w.data.reserve(512);
@@ -178,7 +178,7 @@ std::vector<uint8_t> serializeChunk(const Chunk& chunk)
     return std::move(w.data);
 }
 
-void deserializeChunk(Chunk& chunk, const std::vector<uint8_t>& bytes)
+void RegionManager::deserializeChunk(Chunk& chunk, const std::vector<uint8_t>& bytes)
 {
     ByteReader r(bytes);
     const uint8_t version = r.u8();

@@ -112,7 +112,7 @@ void putLaterOver(Records& earlier, Records later, int rx, int rz, const RegionM
         std::unique_ptr<Chunk> began;
         if (from != nullptr && from->count(index) != 0) {
             began = std::make_unique<Chunk>(chunkAt(rx, rz, index));
-            deserializeChunk(*began, from->at(index));
+            RegionManager::deserializeChunk(*began, from->at(index));
         }
         ChunkMerge merged = mergeChunkSaves(began ? *began : *ground, it->second, record, ground.get());
         it->second = std::move(merged.record);
@@ -242,7 +242,7 @@ void bringBackSetAside(RegionManager::Region& region, const std::string& path, i
     for (auto& [index, record] : back.records) {
         const std::unique_ptr<Chunk> base = terrainAt(terrain, chunkAt(rx, rz, index));
         auto it = region.records.find(index);
-        const std::vector<uint8_t> current = it != region.records.end() ? it->second : serializeChunk(*base);
+        const std::vector<uint8_t> current = it != region.records.end() ? it->second : RegionManager::serializeChunk(*base);
         notice.broughtBackCells += cellsApartFrom(*base, record);
         ChunkMerge merged = mergeChunkSaves(*base, current, record);
         region.records[index] = std::move(merged.record);

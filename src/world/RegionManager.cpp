@@ -603,13 +603,13 @@ bool RegionManager::loadChunk(ChunkPos pos, Chunk& chunk)
             return false;
         record = it->second;
     }
-    deserializeChunk(chunk, record);
+    RegionManager::deserializeChunk(chunk, record);
     return true;
 }
 
 void RegionManager::saveChunk(const Chunk& chunk)
 {
-    std::vector<uint8_t> record = serializeChunk(chunk);
+    std::vector<uint8_t> record = RegionManager::serializeChunk(chunk);
     const ChunkPos pos = chunk.pos();
     const int rx = pos.x >> 5;
     const int rz = pos.z >> 5;

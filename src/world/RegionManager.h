@@ -26,6 +26,14 @@ class RegionManager {
 public:
     static constexpr size_t kMaxCachedRegions = 24;
 
+    // The chunk record (see world/ChunkRecord.h). No lock is taken: the caller
+    // keeps the chunk from being edited meanwhile.
+    static std::vector<uint8_t> serializeChunk(const Chunk& chunk);
+    // Replaces the chunk's blocks, states and chisels by the record's; does not
+    // mark it dirty. No lock is taken: the caller owns the chunk privately or
+    // holds its lock exclusively.
+    static void deserializeChunk(Chunk& chunk, const std::vector<uint8_t>& bytes);
+
     struct Region {
         bool loaded = false; // the file was read, or found missing
         bool dirty = false;  // records changed since the last flush

@@ -353,9 +353,9 @@ TEST_F(BlocksInAWorld, ChunkRecordsKeepBlocksStatesAndOldIds)
     c.setBlockState(5, 50, 9, 3);
 
     c.computeHeightmap();
-    const std::vector<uint8_t> bytes = serializeChunk(c);
+    const std::vector<uint8_t> bytes = RegionManager::serializeChunk(c);
     Chunk back({2, -3});
-    deserializeChunk(back, bytes);
+    RegionManager::deserializeChunk(back, bytes);
     int differ = 0;
     for (int y = 0; y < 256; ++y)
         for (int z = 0; z < 16; ++z)
@@ -363,7 +363,7 @@ TEST_F(BlocksInAWorld, ChunkRecordsKeepBlocksStatesAndOldIds)
                 differ += c.getBlock(x, y, z) != back.getBlock(x, y, z) ||
                           c.getBlockState(x, y, z) != back.getBlockState(x, y, z);
     EXPECT_EQ(differ, 0);
-    EXPECT_EQ(serializeChunk(back), bytes);
+    EXPECT_EQ(RegionManager::serializeChunk(back), bytes);
     EXPECT_TRUE(back.hasAuthoritativeData());
     EXPECT_FALSE(back.dirty());
     EXPECT_EQ(back.height(5, 9), c.height(5, 9));
@@ -380,7 +380,7 @@ TEST_F(BlocksInAWorld, ChunkRecordsKeepBlocksStatesAndOldIds)
     // Every cut of the record reads without harm; what it keeps is written out.
     for (size_t cut = 0; cut <= bytes.size(); cut += (cut < 64 || cut + 64 > bytes.size()) ? 1 : 97) {
         Chunk part({2, -3});
-        deserializeChunk(part, std::vector<uint8_t>(bytes.begin(), bytes.begin() + static_cast<long>(cut)));
+        RegionManager::deserializeChunk(part, std::vector<uint8_t>(bytes.begin(), bytes.begin() + static_cast<long>(cut)));
         uint64_t ph = kFnvStart;
         for (int y = 0; y < 64; ++y)
             for (int z = 0; z < 16; ++z)
@@ -427,7 +427,7 @@ TEST_F(BlocksInAWorld, HandWrittenRecordsOfEachVersion)
         section(b, {{4096, 17}}, version >= 2, {});
         Chunk c({0, 0});
         c.setBlock(1, 1, 1, BlockId::Stone);
-        deserializeChunk(c, b);
+        RegionManager::deserializeChunk(c, b);
         os << "v" << version << ":";
         for (int i = 0; i < 24; ++i)
             os << " " << int(c.getBlock(i & 15, 0, i >> 4)) << "/" << int(c.getBlockState(i & 15, 0, i >> 4));
@@ -999,7 +999,7 @@ TEST_F(BlocksInAWorld, ChunksSavedToRegionFilesLoadBackInAnotherManager)
             c.setBlock(p.x & 15, 10, p.z & 15, BlockId::Lumenite);
             c.setBlock(1, 11, 2, BlockId::Planks);
             c.setBlockState(1, 11, 2, 6);
-            EXPECT_EQ(serializeChunk(c).size(), 51u) << p.x << "," << p.z;
+            EXPECT_EQ(RegionManager::serializeChunk(c).size(), 51u) << p.x << "," << p.z;
             rm.saveChunk(c);
         }
         ASSERT_TRUE(rm.flushAndWait());

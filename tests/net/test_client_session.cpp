@@ -246,7 +246,7 @@ TEST(ClientSession, ChunkTransfersArriveWholeAndMatchTheHostsLitChunks)
     // An edit for the first chunk that arrives before the chunk travels with it.
     s.deliver({sessionSnapshot(s.host, 5, 0, 0, 0, {EditRecord{20, 0, 3, 40, 5, 1, 0}})});
     for (const auto& c : hostChunks) {
-        const std::vector<uint8_t> bytes = serializeChunk(*c);
+        const std::vector<uint8_t> bytes = RegionManager::serializeChunk(*c);
         auto frames = sessionChunkFrames(s.host, c->pos(), 10, bytes);
         ASSERT_GE(frames.size(), 1u);
         // Out-of-order frames are ignored; the host's resend fills them in.
@@ -262,10 +262,10 @@ TEST(ClientSession, ChunkTransfersArriveWholeAndMatchTheHostsLitChunks)
         const Chunk& want = *hostChunks[i];
         ASSERT_EQ(blobs[i].cp, want.pos());
         Chunk got(blobs[i].cp);
-        deserializeChunk(got, blobs[i].bytes);
+        RegionManager::deserializeChunk(got, blobs[i].bytes);
         Lighting::computeChunk(got);
-        EXPECT_EQ(sessionBytesHash(serializeChunk(got)),
-                  sessionBytesHash(serializeChunk(want)))
+        EXPECT_EQ(sessionBytesHash(RegionManager::serializeChunk(got)),
+                  sessionBytesHash(RegionManager::serializeChunk(want)))
             << "chunk " << i;
     }
     ASSERT_EQ(blobs[0].newerEdits.size(), 1u);

@@ -93,7 +93,7 @@ struct Probe {
             g.pristine.emplace_back(cp.x, cp.z);
         for (const net::ChunkBlob& blob : g.client.drainChunks()) {
             auto chunk = std::make_unique<Chunk>(blob.cp);
-            deserializeChunk(*chunk, blob.bytes);
+            RegionManager::deserializeChunk(*chunk, blob.bytes);
             g.chunks[{blob.cp.x, blob.cp.z}] = chunk.get();
             chunkStore.push_back(std::move(chunk));
         }

@@ -79,7 +79,7 @@ void readAnswers(net::Client& client, const glm::ivec3& cell, ProbeRead& r)
         if (blob.cp != pos)
             continue;
         Chunk chunk(pos);
-        deserializeChunk(chunk, blob.bytes);
+        RegionManager::deserializeChunk(chunk, blob.bytes);
         r.answered = true;
         r.pristine = false;
         r.block = chunk.getBlock(cell.x & 15, cell.y, cell.z & 15);

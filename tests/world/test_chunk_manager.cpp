@@ -208,7 +208,7 @@ TEST(ChunkManagerConcurrent, MovingAnchorKeepsResidentSetWholeAndSavesEdits)
         world.setBlock(e.x, e.y, e.z, BlockId::Lumenite);
         const ChunkPos p{e.x >> 4, e.z >> 4};
         ASSERT_TRUE(world.getChunk(p)->dirty());
-        editedRecords[{p.x, p.z}] = serializeChunk(*world.getChunk(p));
+        editedRecords[{p.x, p.z}] = RegionManager::serializeChunk(*world.getChunk(p));
     }
 
     for (int x = 1; x <= 40; ++x) {
@@ -227,7 +227,7 @@ TEST(ChunkManagerConcurrent, MovingAnchorKeepsResidentSetWholeAndSavesEdits)
         for (const auto& [key, record] : editedRecords) {
             Chunk c(ChunkPos{key.first, key.second});
             ASSERT_TRUE(reread.loadChunk(c.pos(), c)) << key.first << "," << key.second;
-            EXPECT_EQ(serializeChunk(c), record);
+            EXPECT_EQ(RegionManager::serializeChunk(c), record);
         }
         Chunk untouched(ChunkPos{3, 3});
         EXPECT_FALSE(reread.loadChunk(untouched.pos(), untouched));
@@ -245,7 +245,7 @@ TEST(ChunkManagerConcurrent, MovingAnchorKeepsResidentSetWholeAndSavesEdits)
     for (const auto& [key, record] : editedRecords) {
         const std::shared_ptr<Chunk> c = world.getChunk({key.first, key.second});
         ASSERT_TRUE(c);
-        EXPECT_EQ(serializeChunk(*c), record);
+        EXPECT_EQ(RegionManager::serializeChunk(*c), record);
         EXPECT_FALSE(c->dirty()) << "a reloaded chunk needs no second save";
     }
     EXPECT_GT(genJobs.size(), 0u);

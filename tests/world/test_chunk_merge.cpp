@@ -50,7 +50,7 @@ std::unique_ptr<Chunk> chunkWith(const MergeCell& cell)
 MergeCell cellOf(const std::vector<uint8_t>& record)
 {
     Chunk c({2, 5});
-    deserializeChunk(c, record);
+    RegionManager::deserializeChunk(c, record);
     MergeCell cell{c.getBlock(3, 1, 4), c.getBlockState(3, 1, 4), 0};
     if (const std::shared_ptr<const BitVolume> v = c.chisel(3, 1, 4))
         cell.carved = 16 - v->counts[0] / 256;
@@ -91,7 +91,7 @@ TEST(ChunkMerge, EachCellTakesTheSaveThatChangedItAndSetsAsideTheEarlierOfTwoCha
         SCOPED_TRACE(row.name);
         const std::unique_ptr<Chunk> ground = chunkWith(row.ground);
         const ChunkMerge m =
-            mergeChunkSaves(*ground, serializeChunk(*chunkWith(row.earlier)), serializeChunk(*chunkWith(row.later)));
+            mergeChunkSaves(*ground, RegionManager::serializeChunk(*chunkWith(row.earlier)), RegionManager::serializeChunk(*chunkWith(row.later)));
         const MergeCell got = cellOf(m.record);
         EXPECT_EQ(got.block, row.merged.block);
         EXPECT_EQ(got.state, row.merged.state);

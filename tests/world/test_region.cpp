@@ -202,13 +202,13 @@ TEST(ChunkRecord, OneStoneBlockEncodesExactly)
     expect.u8(0);
     for (int s = 1; s < 16; ++s)
         expect.u8(0);
-    EXPECT_EQ(serializeChunk(c), expect.data);
+    EXPECT_EQ(RegionManager::serializeChunk(c), expect.data);
 
     // A uniform section is a single run of 4096.
     Chunk full({0, 0});
     for (int i = 0; i < 4096; ++i)
         full.setBlock(i & 15, 16 + (i >> 8), (i >> 4) & 15, BlockId::Dirt);
-    const Bytes rec = serializeChunk(full);
+    const Bytes rec = RegionManager::serializeChunk(full);
     const Bytes uniform{2, 0, 1, 1, 0, 0x00, 0x10, 3, 0, 0};
     ASSERT_GE(rec.size(), uniform.size());
     EXPECT_TRUE(std::equal(uniform.begin(), uniform.end(), rec.begin()));
@@ -219,12 +219,12 @@ TEST(ChunkRecord, RoundTripIsByteIdentical)
 {
     for (int seed = 1; seed <= 3; ++seed) {
         auto src = richChunk({-5, 7}, seed);
-        const Bytes first = serializeChunk(*src);
+        const Bytes first = RegionManager::serializeChunk(*src);
         ASSERT_EQ(first[0], 3);
 
         Chunk copy({-5, 7});
         copy.setBlock(9, 250, 9, BlockId::Obsidian);
-        deserializeChunk(copy, first);
+        RegionManager::deserializeChunk(copy, first);
         expectSameCells(*src, copy);
         EXPECT_EQ(copy.chisels().size(), src->chisels().size());
         for (const auto& [key, volume] : src->chisels()) {
@@ -237,19 +237,19 @@ TEST(ChunkRecord, RoundTripIsByteIdentical)
         EXPECT_FALSE(copy.dirty());
         for (int i = 0; i < 256; ++i)
             EXPECT_EQ(copy.heightmap()[i], src->heightmap()[i]);
-        EXPECT_EQ(serializeChunk(copy), first);
+        EXPECT_EQ(RegionManager::serializeChunk(copy), first);
     }
 
     // Without volumes the record is version 2 and round-trips the same way.
     Chunk plain({0, 0});
     plain.setBlock(0, 0, 0, BlockId::Bedrock);
     plain.setBlockState(0, 0, 0, 4);
-    const Bytes rec = serializeChunk(plain);
+    const Bytes rec = RegionManager::serializeChunk(plain);
     EXPECT_EQ(rec[0], 2);
     Chunk back({0, 0});
-    deserializeChunk(back, rec);
+    RegionManager::deserializeChunk(back, rec);
     EXPECT_EQ(back.getBlockState(0, 0, 0), 4);
-    EXPECT_EQ(serializeChunk(back), rec);
+    EXPECT_EQ(RegionManager::serializeChunk(back), rec);
 }
 
 TEST(ChunkRecord, UnknownAndLegacyIdsAreMapped)
@@ -257,7 +257,7 @@ TEST(ChunkRecord, UnknownAndLegacyIdsAreMapped)
     // 10 cells of 71, 5 of 72, one of 500, one of 448, the rest stone.
     const Bytes rec = sectionZeroRecord({{10, 71}, {5, 72}, {1, 500}, {1, 448}, {4079, 1}});
     Chunk c({0, 0});
-    deserializeChunk(c, rec);
+    RegionManager::deserializeChunk(c, rec);
     auto at = [&](int i) { return c.getBlock(i & 15, i >> 8, (i >> 4) & 15); };
     auto stateAt = [&](int i) { return c.getBlockState(i & 15, i >> 8, (i >> 4) & 15); };
     for (int i = 0; i < 10; ++i) {
@@ -277,7 +277,7 @@ TEST(ChunkRecord, UnknownAndLegacyIdsAreMapped)
     // Stored states are laid over the converted ones; cells no state run reaches keep theirs.
     const Bytes withStates = sectionZeroRecord({{10, 71}, {4086, 1}}, {{3, 9}});
     Chunk s({0, 0});
-    deserializeChunk(s, withStates);
+    RegionManager::deserializeChunk(s, withStates);
     EXPECT_EQ(s.getBlockState(0, 0, 0), 9);
     EXPECT_EQ(s.getBlockState(2, 0, 0), 9);
     EXPECT_EQ(s.getBlockState(3, 0, 0), 1);
@@ -301,7 +301,7 @@ TEST(ChunkRecord, RunsAreSkippedCutAndBounded)
     };
     for (const Case& tc : cases) {
         Chunk c({0, 0});
-        deserializeChunk(c, sectionZeroRecord(tc.runs));
+        RegionManager::deserializeChunk(c, sectionZeroRecord(tc.runs));
         int wrong = 0;
         for (int i = 0; i < 4096; ++i)
             wrong += c.getBlock(i & 15, i >> 8, (i >> 4) & 15) != (i < tc.stoneCells ? BlockId::Stone : BlockId::Air);
@@ -317,7 +317,7 @@ TEST(ChunkRecord, RunsAreSkippedCutAndBounded)
     w.u16(5);
     w.u16(1);
     Chunk c({0, 0});
-    deserializeChunk(c, w.data);
+    RegionManager::deserializeChunk(c, w.data);
     EXPECT_EQ(c.getBlock(4, 0, 0), BlockId::Stone);
     EXPECT_EQ(c.getBlock(5, 0, 0), BlockId::Air);
     EXPECT_TRUE(c.section(15).empty());
@@ -331,7 +331,7 @@ TEST(ChunkRecord, ReadingReplacesEverythingAndEmptyRecordClears)
     c.setBlock(2, 2, 2, BlockId::ChiseledBlock);
     c.putChisel(Chunk::cellKey(2, 2, 2), carvedVolume(BlockId::Stone, 2));
     const uint64_t before = c.geometryRevision();
-    deserializeChunk(c, {});
+    RegionManager::deserializeChunk(c, {});
     EXPECT_GT(c.geometryRevision(), before);
     EXPECT_TRUE(c.hasAuthoritativeData());
     EXPECT_TRUE(c.chisels().empty());
@@ -348,11 +348,11 @@ TEST(ChunkRecord, ChiselVolumesNeedAChiseledCellAndContent)
     src.setBlock(4, 5, 6, BlockId::ChiseledBlock);
     src.putChisel(Chunk::cellKey(1, 2, 3), carvedVolume(BlockId::Stone, 3));
     src.putChisel(Chunk::cellKey(4, 5, 6), carvedVolume(BlockId::Planks, 16)); // carved away entirely
-    Bytes rec = serializeChunk(src);
+    Bytes rec = RegionManager::serializeChunk(src);
     ASSERT_EQ(rec[0], 3);
 
     Chunk ok({0, 0});
-    deserializeChunk(ok, rec);
+    RegionManager::deserializeChunk(ok, rec);
     ASSERT_EQ(ok.chisels().size(), 1u);
     EXPECT_NE(ok.chisel(1, 2, 3), nullptr);
     EXPECT_EQ(ok.chisel(4, 5, 6), nullptr);
@@ -362,13 +362,13 @@ TEST(ChunkRecord, ChiselVolumesNeedAChiseledCellAndContent)
     moved.setBlock(1, 2, 3, BlockId::Stone);
     moved.setBlock(4, 5, 6, BlockId::ChiseledBlock);
     // Same runs, other ids: its record is exactly as long as the block part of rec.
-    Bytes blocks = serializeChunk(moved);
+    Bytes blocks = RegionManager::serializeChunk(moved);
     ASSERT_LT(blocks.size(), rec.size());
     Bytes spliced(blocks.begin(), blocks.end());
     spliced[0] = 3;
     spliced.insert(spliced.end(), rec.begin() + static_cast<std::ptrdiff_t>(blocks.size()), rec.end());
     Chunk dropped({0, 0});
-    deserializeChunk(dropped, spliced);
+    RegionManager::deserializeChunk(dropped, spliced);
     EXPECT_EQ(dropped.getBlock(1, 2, 3), BlockId::Stone);
     EXPECT_TRUE(dropped.chisels().empty());
 
@@ -378,7 +378,7 @@ TEST(ChunkRecord, ChiselVolumesNeedAChiseledCellAndContent)
     two.setBlock(4, 5, 6, BlockId::ChiseledBlock);
     two.putChisel(Chunk::cellKey(1, 2, 3), carvedVolume(BlockId::Stone, 3));
     two.putChisel(Chunk::cellKey(4, 5, 6), carvedVolume(BlockId::Planks, 5));
-    const Bytes both = serializeChunk(two);
+    const Bytes both = RegionManager::serializeChunk(two);
     Bytes firstVolume, secondVolume;
     Chisel::encode(*two.chisel(1, 2, 3), firstVolume);
     Chisel::encode(*two.chisel(4, 5, 6), secondVolume);
@@ -388,14 +388,14 @@ TEST(ChunkRecord, ChiselVolumesNeedAChiseledCellAndContent)
     Bytes badSecond = both;
     badSecond[secondAt] = 0; // a palette count of 0 is refused
     Chunk partial({0, 0});
-    deserializeChunk(partial, badSecond);
+    RegionManager::deserializeChunk(partial, badSecond);
     EXPECT_EQ(partial.chisels().size(), 1u);
     EXPECT_NE(partial.chisel(1, 2, 3), nullptr);
 
     Bytes badFirst = both;
     badFirst[firstAt] = 0;
     Chunk none({0, 0});
-    deserializeChunk(none, badFirst);
+    RegionManager::deserializeChunk(none, badFirst);
     EXPECT_TRUE(none.chisels().empty());
     EXPECT_EQ(none.getBlock(4, 5, 6), BlockId::ChiseledBlock);
 }
@@ -403,7 +403,7 @@ TEST(ChunkRecord, ChiselVolumesNeedAChiseledCellAndContent)
 TEST(ChunkRecord, DamagedRecordsNeverBreakTheReader)
 {
     auto src = richChunk({1, 1}, 7);
-    const Bytes good = serializeChunk(*src);
+    const Bytes good = RegionManager::serializeChunk(*src);
     std::mt19937 rng(12345);
     Chunk target({1, 1});
     for (int round = 0; round < 1500; ++round) {
@@ -423,15 +423,15 @@ TEST(ChunkRecord, DamagedRecordsNeverBreakTheReader)
             bad.insert(bad.begin() + static_cast<std::ptrdiff_t>(rng() % bad.size()), static_cast<uint8_t>(rng()));
             break;
         }
-        deserializeChunk(target, bad);
+        RegionManager::deserializeChunk(target, bad);
         if (round % 50 == 0)
             expectSane(target);
         if (HasFailure())
             FAIL() << "round " << round;
     }
     // A damaged read leaves nothing behind: the good record reads back exactly afterwards.
-    deserializeChunk(target, good);
-    EXPECT_EQ(serializeChunk(target), good);
+    RegionManager::deserializeChunk(target, good);
+    EXPECT_EQ(RegionManager::serializeChunk(target), good);
 }
 
 // Records the writer never produces: reading one and writing it back gives a
@@ -474,20 +474,20 @@ TEST(ChunkRecord, ReadingThenWritingIsStable)
     };
     for (const Case& tc : cases) {
         Chunk first({0, 0});
-        deserializeChunk(first, tc.record);
-        const Bytes written = serializeChunk(first);
+        RegionManager::deserializeChunk(first, tc.record);
+        const Bytes written = RegionManager::serializeChunk(first);
         Chunk second({0, 0});
-        deserializeChunk(second, written);
+        RegionManager::deserializeChunk(second, written);
         expectSameCells(first, second);
         for (int s = 0; s < Chunk::NUM_SECTIONS; ++s)
             EXPECT_EQ(first.section(s).empty(), second.section(s).empty()) << tc.name << " section " << s;
         EXPECT_EQ(first.chisels().size(), second.chisels().size()) << tc.name;
-        EXPECT_EQ(serializeChunk(second), written) << tc.name;
+        EXPECT_EQ(RegionManager::serializeChunk(second), written) << tc.name;
     }
 
     // The all-air section keeps no state behind: its cells read 0.
     Chunk air({0, 0});
-    deserializeChunk(air, cases[0].record);
+    RegionManager::deserializeChunk(air, cases[0].record);
     EXPECT_EQ(air.getBlockState(0, 0, 0), 0);
     EXPECT_EQ(air.section(0).states, nullptr);
 }
@@ -526,7 +526,7 @@ TEST_F(RegionFiles, EveryChiselVolumeOfACrowdedChunkReloads)
         wrong += !v || v->bits != shapes[i % 2]->bits || v->palette != shapes[i % 2]->palette;
     }
     EXPECT_EQ(wrong, 0);
-    EXPECT_EQ(serializeChunk(back), serializeChunk(src));
+    EXPECT_EQ(RegionManager::serializeChunk(back), RegionManager::serializeChunk(src));
 }
 
 TEST(RegionParse, BadMagicLoadsNothing)
@@ -582,7 +582,7 @@ TEST(RegionParse, TruncatedFileKeepsWholeRecordsBeforeTheCut)
             c.setBlock(9, 9, 9, BlockId::ChiseledBlock);
             c.putChisel(Chunk::cellKey(9, 9, 9), carvedVolume(BlockId::Stone, i));
         }
-        entries.push_back({i * 37, serializeChunk(c)});
+        entries.push_back({i * 37, RegionManager::serializeChunk(c)});
     }
     entries.push_back({1000, {}});
     RegionManager::Region sealedRegion;
@@ -630,7 +630,7 @@ TEST(RegionParse, CorruptedFileKeepsUntouchedRecords)
     size_t at = 6;
     for (int i = 0; i < 5; ++i) {
         auto c = richChunk({i, 3}, 10 + i);
-        entries.push_back({i * 200 + 3, serializeChunk(*c)});
+        entries.push_back({i * 200 + 3, RegionManager::serializeChunk(*c)});
         bodies.push_back({at + 6, at + 6 + entries.back().record.size()});
         at = bodies.back().second;
     }
@@ -657,7 +657,7 @@ TEST(RegionParse, CorruptedFileKeepsUntouchedRecords)
         for (const auto& [index, record] : region.records) {
             ASSERT_LT(index, 1024);
             if (round % 10 == 0)
-                deserializeChunk(scratch, record);
+                RegionManager::deserializeChunk(scratch, record);
         }
         bool bodiesOnly = true;
         for (size_t off : hits) {
@@ -755,7 +755,7 @@ TEST_F(RegionFiles, DestructorWritesEverythingQueued)
     for (int i = 0; i < kRegions; ++i) {
         Chunk c({i * 32, -i * 32});
         ASSERT_TRUE(rm.loadChunk({i * 32, -i * 32}, c)) << i;
-        EXPECT_EQ(serializeChunk(c), serializeChunk(*richChunk({0, 0}, i))) << i;
+        EXPECT_EQ(RegionManager::serializeChunk(c), RegionManager::serializeChunk(*richChunk({0, 0}, i))) << i;
     }
     EXPECT_LE(rm.cachedRegions(), RegionManager::kMaxCachedRegions);
 }
@@ -956,8 +956,8 @@ TEST_F(RegionFiles, KeptCopyIsReadWhenTheRegionFileIsMissing)
 {
     auto a = richChunk({2, 3}, 1);
     auto b = richChunk({5, 3}, 2);
-    const Bytes whole = regionImage({{2 + 32 * 3, serializeChunk(*a)},
-                                     {5 + 32 * 3, serializeChunk(*b)}});
+    const Bytes whole = regionImage({{2 + 32 * 3, RegionManager::serializeChunk(*a)},
+                                     {5 + 32 * 3, RegionManager::serializeChunk(*b)}});
     fs::create_directories(dir / "region");
     // An older damaged copy and the newest, cut inside the second record.
     const Bytes older = regionImage({{7, {2}}});
@@ -993,7 +993,7 @@ TEST_F(RegionFiles, DamagedFileKeptOnceAcrossInterruptedWrites)
 {
     fs::create_directories(dir / "region");
     auto a = richChunk({0, 0}, 3);
-    const Bytes image = regionImage({{0, serializeChunk(*a)}});
+    const Bytes image = regionImage({{0, RegionManager::serializeChunk(*a)}});
     const Bytes cut(image.begin(), image.end() - 100);
     ASSERT_TRUE(atomicFileWrite(regionFile(0, 0), cut));
     ASSERT_EQ(::link(regionFile(0, 0).c_str(), (regionFile(0, 0) + ".damaged").c_str()), 0);
@@ -1041,7 +1041,7 @@ TEST_F(RegionFiles, LeftoverTemporaryIsIgnoredAndReplaced)
 {
     fs::create_directories(dir / "region");
     auto stale = richChunk({0, 0}, 5);
-    ASSERT_TRUE(atomicFileWrite(regionFile(0, 0) + ".tmp", regionImage({{0, serializeChunk(*stale)}})));
+    ASSERT_TRUE(atomicFileWrite(regionFile(0, 0) + ".tmp", regionImage({{0, RegionManager::serializeChunk(*stale)}})));
     RegionManager rm(folder());
     Chunk c({0, 0});
     EXPECT_FALSE(rm.loadChunk({0, 0}, c));
@@ -1175,7 +1175,7 @@ TEST_F(RegionFiles, LoweredCountIsRefusedAndNothingIsLostBySaving)
         c.setBlock(0, 0, 0, BlockId::Bedrock);
         for (int k = 0; i == 5 && k < 45; ++k)
             c.setBlock(k % 16, 60 + k / 16, 3, BlockId::Planks);
-        entries.push_back({i + 64, serializeChunk(c)});
+        entries.push_back({i + 64, RegionManager::serializeChunk(c)});
     }
     Bytes file = regionImage(entries);
     struct Case {
@@ -1238,7 +1238,7 @@ TEST_F(RegionFiles, PlainStepOpensAndIsSealedByTheNextSave)
     Chunk a({0, 0});
     a.setBlock(2, 3, 4, BlockId::Stone);
     fs::create_directories(dir / "region");
-    ASSERT_TRUE(atomicFileWrite(regionFile(0, 0), regionImage({{0, serializeChunk(a)}, {1, {2}}})));
+    ASSERT_TRUE(atomicFileWrite(regionFile(0, 0), regionImage({{0, RegionManager::serializeChunk(a)}, {1, {2}}})));
     testing::internal::CaptureStderr();
     {
         RegionManager rm(folder());

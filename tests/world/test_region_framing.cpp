@@ -84,7 +84,7 @@ RegionManager::Region fourteenRecords()
     RegionManager::Region region;
     for (int n = 0; n < 14; ++n) {
         const uint16_t index = static_cast<uint16_t>((n * 73 + 5) % 1024);
-        region.records[index] = serializeChunk(*framingChunk({index & 31, index >> 5}, n));
+        region.records[index] = RegionManager::serializeChunk(*framingChunk({index & 31, index >> 5}, n));
     }
     return region;
 }
@@ -191,7 +191,7 @@ TEST(RegionFramingScan, EntriesOfRealSizePastADamagedLengthAreAllKept)
 {
     RegionManager::Region saved;
     for (int n = 0; n < 14; ++n)
-        saved.records[static_cast<uint16_t>(n * 70 + 3)] = serializeChunk(*terrainChunk({n, 0}, n));
+        saved.records[static_cast<uint16_t>(n * 70 + 3)] = RegionManager::serializeChunk(*terrainChunk({n, 0}, n));
     const FrameBytes image = RegionManager::regionImage(saved);
     const std::vector<FrameAt> frames = framesOf(image);
     ASSERT_GT(frames[0].length, 2000u);
@@ -312,11 +312,11 @@ TEST_F(RegionFraming, RecordsOfANewerStepComeBackFromTheCopyKeptAside)
     ByteWriter plain;
     plain.u32(0x54325231);
     plain.u16(2);
-    const std::vector<uint8_t> older = serializeChunk(Chunk({firstIndex & 31, firstIndex >> 5}));
+    const std::vector<uint8_t> older = RegionManager::serializeChunk(Chunk({firstIndex & 31, firstIndex >> 5}));
     plain.u16(firstIndex);
     plain.u32(static_cast<uint32_t>(older.size()));
     plain.data.insert(plain.data.end(), older.begin(), older.end());
-    const std::vector<uint8_t> explored = serializeChunk(*framingChunk({30, 30}, 20));
+    const std::vector<uint8_t> explored = RegionManager::serializeChunk(*framingChunk({30, 30}, 20));
     plain.u16(30 + 32 * 30);
     plain.u32(static_cast<uint32_t>(explored.size()));
     plain.data.insert(plain.data.end(), explored.begin(), explored.end());
@@ -330,11 +330,11 @@ TEST_F(RegionFraming, RecordsOfANewerStepComeBackFromTheCopyKeptAside)
         for (const auto& [index, record] : saved.records) {
             Chunk c({index & 31, index >> 5});
             ASSERT_TRUE(rm.loadChunk(c.pos(), c)) << index;
-            EXPECT_EQ(serializeChunk(c), record) << index;
+            EXPECT_EQ(RegionManager::serializeChunk(c), record) << index;
         }
         Chunk far({30, 30});
         ASSERT_TRUE(rm.loadChunk({30, 30}, far));
-        EXPECT_EQ(serializeChunk(far), explored);
+        EXPECT_EQ(RegionManager::serializeChunk(far), explored);
         const std::vector<RegionManager::FileNotice> notices = rm.takeFileNotices();
         ASSERT_EQ(notices.size(), 1u);
         EXPECT_EQ(notices[0].putTogether, std::vector<std::string>{regionFile(0, 0) + ".damaged"});
@@ -354,7 +354,7 @@ TEST_F(RegionFraming, RecordsOfANewerStepComeBackFromTheCopyKeptAside)
     RegionManager later(dir.string());
     Chunk c({firstIndex & 31, firstIndex >> 5});
     ASSERT_TRUE(later.loadChunk(c.pos(), c));
-    EXPECT_EQ(serializeChunk(c), saved.records.at(firstIndex));
+    EXPECT_EQ(RegionManager::serializeChunk(c), saved.records.at(firstIndex));
     EXPECT_TRUE(later.takeFileNotices().empty());
 }
 
@@ -376,7 +376,7 @@ TEST_F(RegionFraming, AChunkADamagedFileLostComesBackFromAWholeKeptCopy)
         RegionManager rm(dir.string());
         Chunk c({hit.index & 31, hit.index >> 5});
         ASSERT_TRUE(rm.loadChunk(c.pos(), c));
-        EXPECT_EQ(serializeChunk(c), saved.records.at(hit.index));
+        EXPECT_EQ(RegionManager::serializeChunk(c), saved.records.at(hit.index));
         const std::vector<RegionManager::FileNotice> notices = rm.takeFileNotices();
         ASSERT_EQ(notices.size(), 1u);
         EXPECT_TRUE(notices[0].damaged);
@@ -550,7 +550,7 @@ TEST_F(RegionFraming, RoundTripsThroughAnOlderBuildDoNotGrowTheFolder)
             fresh.setBlock(trip, 91, 3, BlockId::Glass);
             if (trip == kBothTrip)
                 fresh.setBlock(0, 90, 2, BlockId::Glass);
-            older.records[index] = serializeChunk(fresh);
+            older.records[index] = RegionManager::serializeChunk(fresh);
         }
         ASSERT_FALSE(keepDamagedCopy(live).empty());
         ASSERT_TRUE(atomicFileWrite(live, plainImage(older)));
@@ -582,7 +582,7 @@ TEST_F(RegionFraming, RoundTripsThroughAnOlderBuildDoNotGrowTheFolder)
         Chunk c({index & 31, index >> 5});
         ASSERT_TRUE(rm.loadChunk(c.pos(), c));
         Chunk first({index & 31, index >> 5});
-        deserializeChunk(first, record);
+        RegionManager::deserializeChunk(first, record);
         EXPECT_EQ(c.getBlock(0, 0, 0), first.getBlock(0, 0, 0)) << "this build's first save stands";
         EXPECT_EQ(c.getBlock(0, 90, 2), BlockId::Glass) << "the later of the two saves stands";
         for (int trip = 0; trip < kTrips; ++trip) {

@@ -202,7 +202,7 @@ protected:
         for (ChunkPos pos : worldChunks()) {
             patterns.push_back(patternChunk(pos));
             stamp(*patterns.back(), 0);
-            patternRecords[key(pos)] = serializeChunk(*patterns.back());
+            patternRecords[key(pos)] = RegionManager::serializeChunk(*patterns.back());
             stamp(*patterns.back(), 1);
             rm.saveChunk(*patterns.back());
             floor[key(pos)] = 1;
@@ -257,7 +257,7 @@ protected:
     bool holdsPattern(Chunk& c)
     {
         stamp(c, 0);
-        return serializeChunk(c) == patternRecords[key(c.pos())];
+        return RegionManager::serializeChunk(c) == patternRecords[key(c.pos())];
     }
 
     // One child, killed after a random delay; then the world is checked.

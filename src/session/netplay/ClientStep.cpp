@@ -391,7 +391,7 @@ bool installReceivedChunk(Dimension& d, ChunkPos pos, const std::vector<uint8_t>
         // Lit on its own before the world sees it; the relight below joins its
         // light with the neighbours' (a host chunk came dark before).
         std::unique_lock lock(chunk->mutex());
-        deserializeChunk(*chunk, bytes);
+        RegionManager::deserializeChunk(*chunk, bytes);
         Lighting::computeChunk(*chunk);
     }
     chunk->setState(Chunk::State::Stitched);

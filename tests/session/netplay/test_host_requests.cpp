@@ -732,7 +732,7 @@ TEST(GuestChunks, HostChunkArrivesLitAndFinished)
     for (int z = 0; z < 16; ++z)
         for (int x = 0; x < 16; ++x)
             source->setBlock(x, 60, z, BlockId::Stone);
-    const std::vector<uint8_t> bytes = serializeChunk(*source);
+    const std::vector<uint8_t> bytes = RegionManager::serializeChunk(*source);
 
     Dimension dim(DimId::Overworld, 3, "", false, GenMode::Superflat, SuperflatConfig{});
     ASSERT_TRUE(installReceivedChunk(dim, {2, -1}, bytes));
@@ -750,7 +750,7 @@ TEST(GuestChunks, HostChunkArrivesLitAndFinished)
 // bytes are refused leaves the book as it was, so it is asked for again.
 TEST(GuestChunks, AcceptedChunkCountsAsReceivedOnlyWhenInstalled)
 {
-    const std::vector<uint8_t> bytes = serializeChunk(Chunk(ChunkPos{1, 1}));
+    const std::vector<uint8_t> bytes = RegionManager::serializeChunk(Chunk(ChunkPos{1, 1}));
     Dimension dim(DimId::Overworld, 3, "", false, GenMode::Superflat, SuperflatConfig{});
     ClientChunkBook book;
     book.pristineChunks = {ChunkPos{1, 1}, ChunkPos{4, 4}};
@@ -825,7 +825,7 @@ TEST(GuestChunks, ABatchEncodedOnTheWorkersMatchesEachChunkAlone)
     for (int i = 0; i < 12; ++i) {
         const ChunkPos pos{i % 4 - 2, i / 4 - 1};
         const auto c = painted(pos, i);
-        expected[pos] = serializeChunk(*c);
+        expected[pos] = RegionManager::serializeChunk(*c);
         dim.world.insertChunk(c);
         asked.push_back(pos);
     }
@@ -835,7 +835,7 @@ TEST(GuestChunks, ABatchEncodedOnTheWorkersMatchesEachChunkAlone)
         dim.regions->saveChunk(*c);
         Chunk back(pos); // the record as the host reads it back, encoded here alone
         ASSERT_TRUE(dim.regions->loadChunk(pos, back));
-        expected[pos] = serializeChunk(back);
+        expected[pos] = RegionManager::serializeChunk(back);
         asked.push_back(pos);
     }
     asked.push_back({0, 0}); // a second guest's ask for a chunk of the step
@@ -1272,7 +1272,7 @@ TEST(ClientStepInbox, HostResultsReachTheLocalGame)
     Chunk source(ChunkPos{2, 0});
     source.setBlock(8, 70, 1, BlockId::Glass);
     ClientInbox later;
-    later.chunks.push_back({ChunkPos{2, 0}, serializeChunk(source), 6, {}});
+    later.chunks.push_back({ChunkPos{2, 0}, RegionManager::serializeChunk(source), 6, {}});
     later.chunks.push_back({ChunkPos{3, 0}, {}, 0, {}}); // empty bytes: refused
     applyClientInbox(netplay, later);
     EXPECT_EQ(d.world.getBlock(41, 70, 1), BlockId::Dirt);

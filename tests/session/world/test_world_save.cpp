@@ -173,7 +173,7 @@ std::vector<uint8_t> readFile(const fs::path& p)
         ::_exit(4);
     for (const ChunkPos& p : kChunks)
         writeFile(dir / ("chunk." + std::to_string(p.x) + "." + std::to_string(p.z)),
-                  serializeChunk(*d.world.getChunk(p)));
+                  RegionManager::serializeChunk(*d.world.getChunk(p)));
     ::kill(::getpid(), SIGKILL);
     ::_exit(5);
 }
@@ -211,7 +211,7 @@ TEST(WorldSave, WorldOpensInAnotherProcessAsItWasSaved)
     for (const ChunkPos& p : kChunks) {
         Chunk c(p);
         ASSERT_TRUE(d.regions->loadChunk(p, c)) << p.x << "," << p.z;
-        EXPECT_EQ(serializeChunk(c), readFile(dir / ("chunk." + std::to_string(p.x) + "." +
+        EXPECT_EQ(RegionManager::serializeChunk(c), readFile(dir / ("chunk." + std::to_string(p.x) + "." +
                                                                     std::to_string(p.z))))
             << p.x << "," << p.z;
     }
