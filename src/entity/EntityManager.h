@@ -614,7 +614,7 @@ public:
     bool lastPlayerKnown = false;
     // The point a hunting neighbour mob heads for this frame.
     glm::vec3 neighborChaseTarget(Entity& e, const Player& player, bool sees, float distance,
-                                  const glm::vec3& fallback);
+                                  const glm::vec3& fallback, float dt);
     bool neighborHolding(const Entity& e) const;
     bool neighborFlankPoint(const Entity& e, const Player& player, glm::vec3& out) const;
 

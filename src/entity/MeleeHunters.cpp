@@ -28,7 +28,7 @@ void stepMeleeHunter(EntityManager& mobs, Entity& e, Player& player, const Entit
     const float speed = mobDef(e.type).moveSpeed;
     const bool hunting = f.flatDist < 28.0f && (f.sees || e.alert > 0.0f);
     glm::vec3 goal = f.sees ? player.pos : e.focusPos;
-    goal = mobs.neighborChaseTarget(e, player, f.sees, f.flatDist, goal);
+    goal = mobs.neighborChaseTarget(e, player, f.sees, f.flatDist, goal, dt);
     if (!hunting) {
         e.wishDir = mobs.packIdleWish(e, speed, dt);
         faceWishDir(e);

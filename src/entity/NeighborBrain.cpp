@@ -286,7 +286,7 @@ bool EntityManager::neighborFlankPoint(const Entity& e, const Player& player, gl
 }
 
 glm::vec3 EntityManager::neighborChaseTarget(Entity& e, const Player& player, bool sees, float distance,
-                                             const glm::vec3& fallback)
+                                             const glm::vec3& fallback, float /*dt*/)
 {
     if (dim_ != DimId::Overworld || !isNeighborMob(e.type))
         return fallback;

@@ -49,7 +49,7 @@ void stepSkeleton(EntityManager& mobs, Entity& e, Player& player, const EntityMa
     e.yaw = yawOf(f.flatDir.x, f.flatDir.z);
     const float s = std::max(mobs.neighborBrain.spread(), 0.0f);
     if (!f.sees) {
-        const glm::vec3 chase = mobs.neighborChaseTarget(e, player, false, f.flatDist, goal);
+        const glm::vec3 chase = mobs.neighborChaseTarget(e, player, false, f.flatDist, goal, dt);
         e.wishDir = mobs.pathFollowWish(e, chase, speed * 0.85f, dt, 2.0f);
         return;
     }
@@ -120,7 +120,7 @@ void stepSpider(EntityManager& mobs, Entity& e, Player& player, const EntityMana
     glm::vec3 goal = f.sees ? player.pos : e.focusPos;
     const bool hunts = e.angry || (f.night && (f.flatDist < 8.0f || e.alert > 0.0f));
     if (hunts)
-        goal = mobs.neighborChaseTarget(e, player, f.sees, f.flatDist, goal);
+        goal = mobs.neighborChaseTarget(e, player, f.sees, f.flatDist, goal, dt);
     if (!hunts || f.flatDist >= 30.0f) {
         e.wishDir = mobs.packIdleWish(e, speed, dt);
         hostileFaceWish(e);
