@@ -563,13 +563,13 @@ bool drawRow(ScreenRefs& s, const NewWorldForm& f, const FormRow& row, int index
     return s.ui.clickedIn(x, y, w, 38.0f);
 }
 
-void pressRow(ScreenRefs& s, const FormRow& row)
+void pressRow(ScreenRefs& s, const FormRow& row, int option)
 {
     NewWorldForm& f = s.worldPages.form;
     const std::string label = row.label;
     switch (row.kind) {
     case 1:
-    case 2: stepNewWorldOption(f, label, 1, s.cues); break;
+    case 2: stepNewWorldOption(f, option, 1, s.cues); break;
     case 3:
         s.cues.playConfirmCue();
         if (label == "GAMERULES")
@@ -590,27 +590,28 @@ void pressRow(ScreenRefs& s, const FormRow& row)
 
 } // namespace
 
-void stepNewWorldOption(NewWorldForm& f, const std::string& label, int step, const MenuCues& cues)
+void stepNewWorldOption(NewWorldForm& f, int option, int step, const MenuCues& cues)
 {
     cues.playConfirmCue();
-    if (label == "GAME MODE") {
-        f.gameMode = (f.gameMode + step + kGameModeCount) % kGameModeCount;
-    } else if (label == "DIFFICULTY") {
-        f.difficulty = static_cast<uint8_t>((f.difficulty + step + kDifficultyCount) % kDifficultyCount);
-    } else if (label == "WORLD TYPE") {
+    // The story row is offered on default worlds only, as row 9.
+    const int storyOption = f.worldType == 0 ? 9 : -1;
+    switch (option) {
+    case 2: f.gameMode = (f.gameMode + step + kGameModeCount) % kGameModeCount; break;
+    case 3: f.difficulty = static_cast<uint8_t>((f.difficulty + step + kDifficultyCount) % kDifficultyCount); break;
+    case 4: {
         static constexpr uint8_t kTypes[3] = {0, 10, 11};
         const int i = f.worldType == 10 ? 1 : f.worldType == 11 ? 2 : 0;
         f.worldType = kTypes[(i + step + 3) % 3];
-    } else if (label == "ADVENTURE JOURNAL") {
-        f.journal = !f.journal;
-    } else if (label == "JOURNAL REWARDS") {
-        f.journalRewards = !f.journalRewards;
-    } else if (label == "ALWAYS DAY") {
-        f.alwaysDay = !f.alwaysDay;
-    } else if (label == "KEEP INVENTORY") {
-        f.keepItemsOnDeath = !f.keepItemsOnDeath;
-    } else if (label == "DODIVUV STORY") {
-        f.story = !f.story;
+        break;
+    }
+    case 5: f.journal = !f.journal; break;
+    case 6: f.journalRewards = !f.journalRewards; break;
+    case 7: f.alwaysDay = !f.alwaysDay; break;
+    case 8: f.keepItemsOnDeath = !f.keepItemsOnDeath; break;
+    default:
+        if (option == storyOption)
+            f.story = !f.story;
+        break;
     }
 }
 
@@ -643,7 +644,7 @@ void newWorldPage(ScreenRefs& s)
     const FormRow& focused = rows[static_cast<size_t>(f.focusedRow)];
     const int side = menuSideStep(s.input);
     if (side != 0 && focused.kind == 1) {
-        stepNewWorldOption(f, focused.label, side, s.cues);
+        stepNewWorldOption(f, f.focusedRow, side, s.cues);
     }
     const bool enter = s.input.keyPressed(kKeyEnter) || s.input.padPressed(kPadA);
     const bool escape = s.input.keyPressed(kKeyEscape);
@@ -703,7 +704,7 @@ void newWorldPage(ScreenRefs& s)
     if (pressed < 0 && enter && focused.kind >= 2)
         pressed = f.focusedRow;
     if (pressed >= 0)
-        pressRow(s, rows[static_cast<size_t>(pressed)]);
+        pressRow(s, rows[static_cast<size_t>(pressed)], pressed);
 }
 
 namespace {

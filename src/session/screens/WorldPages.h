@@ -85,9 +85,9 @@ std::string superflatSummary(const std::vector<SuperflatLayer>& layers, int biom
 // The summary chips under the form: the seed, the journal, and the biome with the story switch.
 std::array<std::string, 3> newWorldChipTexts(const NewWorldForm& f);
 
-// A choice or switch row of the form stepped (choices by step, +1 or -1; switches
-// flipped) after the confirm cue.
-void stepNewWorldOption(NewWorldForm& f, const std::string& label, int step, const MenuCues& cues);
+// A choice or switch row of the form, by its row number, stepped (choices by step,
+// +1 or -1; switches flipped) after the confirm cue.
+void stepNewWorldOption(NewWorldForm& f, int option, int step, const MenuCues& cues);
 
 // The selection after the list shrank to count entries.
 int32_t clampSelection(int32_t selected, size_t count);

@@ -254,28 +254,29 @@ TEST(WorldPages, OnlyTheSelectedRowIsLitUnderARestingPointer)
 // steps the choice either way with wrap-around or flips the switch.
 TEST(WorldPages, FormOptionsStepWrapAndConfirm)
 {
+    // Options by row number: 2 game mode, 3 difficulty, 4 world type, 5 journal, 8 keep inventory.
     struct Case {
-        const char* label;
+        int option;
         int step;
         int32_t gameMode;
         uint8_t difficulty, worldType;
         bool journal, keep;
     } cases[] = {
-        {"GAME MODE", -1, 9, 2, 0, true, true},
-        {"DIFFICULTY", 1, 0, 3, 0, true, true},
-        {"WORLD TYPE", 1, 0, 2, 10, true, true},
-        {"WORLD TYPE", -1, 0, 2, 11, true, true},
-        {"ADVENTURE JOURNAL", 1, 0, 2, 0, false, true},
-        {"KEEP INVENTORY", -1, 0, 2, 0, true, false},
+        {2, -1, 9, 2, 0, true, true},
+        {3, 1, 0, 3, 0, true, true},
+        {4, 1, 0, 2, 10, true, true},
+        {4, -1, 0, 2, 11, true, true},
+        {5, 1, 0, 2, 0, false, true},
+        {8, -1, 0, 2, 0, true, false},
     };
     Args args;
     std::vector<float> pitches;
     const MenuCues cues(args, [&](float hz, float, float) { pitches.push_back(hz); });
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.label) + " " + std::to_string(c.step));
+        SCOPED_TRACE(std::to_string(c.option) + " " + std::to_string(c.step));
         NewWorldForm f;
         pitches.clear();
-        stepNewWorldOption(f, c.label, c.step, cues);
+        stepNewWorldOption(f, c.option, c.step, cues);
         EXPECT_EQ(f.gameMode, c.gameMode);
         EXPECT_EQ(f.difficulty, c.difficulty);
         EXPECT_EQ(f.worldType, c.worldType);
@@ -288,10 +289,18 @@ TEST(WorldPages, FormOptionsStepWrapAndConfirm)
     NewWorldForm f;
     f.difficulty = 4;
     f.worldType = 11;
-    stepNewWorldOption(f, "DIFFICULTY", 1, cues);
-    stepNewWorldOption(f, "WORLD TYPE", 1, cues);
+    stepNewWorldOption(f, 3, 1, cues);
+    stepNewWorldOption(f, 4, 1, cues);
     EXPECT_EQ(f.difficulty, 0);
     EXPECT_EQ(f.worldType, 0);
+    // Row 9 is the story switch on a default world only; elsewhere it is another row.
+    const bool story = f.story;
+    stepNewWorldOption(f, 9, 1, cues);
+    EXPECT_NE(f.story, story);
+    f.worldType = 10;
+    stepNewWorldOption(f, 9, 1, cues);
+    stepNewWorldOption(f, 1, 1, cues);
+    EXPECT_NE(f.story, story);
 }
 
 
