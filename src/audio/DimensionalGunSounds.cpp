@@ -147,11 +147,15 @@ Sound revavariBlast(float sr, uint32_t seed)
 
 void dimensionalGunTakes(TakeList& list, float sr)
 {
+    // Each gun's shot, then the portal sound it leads to.
     registerVariants(list, SoundId::CrucibleShotBlue, 3, 43441, [sr](uint32_t s) { return crucibleShot(sr, s, true); });
     registerVariants(list, SoundId::CrucibleShotOrange, 3, 43457, [sr](uint32_t s) { return crucibleShot(sr, s, false); });
+    registerVariants(list, SoundId::CruciblePortalOpen, 3, 43278, [sr](uint32_t s) { return portalOpening(sr, s); });
+    registerVariants(list, SoundId::PortalFizzle, 3, 61730, [sr](uint32_t s) { return portalFizzle(sr, s); });
     registerVariants(list, SoundId::JorvShot, 3, 8281, [sr](uint32_t s) { return jorvShot(sr, s); });
+    registerVariants(list, SoundId::JorvPortalSplash, 3, 8280, [sr](uint32_t s) { return jorvPortalSplash(sr, s); });
     registerVariants(list, SoundId::RevavariBlast, 3, 45237, [sr](uint32_t s) { return revavariBlast(sr, s); });
-    portalEventTakes(list, sr);
+    registerVariants(list, SoundId::PortalWhoosh, 3, 32286, [sr](uint32_t s) { return portalWhoosh(sr, s); });
     gunEquipAndStepTakes(list, sr);
 }
 

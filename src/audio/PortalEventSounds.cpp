@@ -8,8 +8,6 @@ namespace tevak2::recipes {
 
 using namespace synth;
 
-namespace {
-
 Sound portalOpening(float sr, uint32_t seed)
 {
     Rng rng = Rng::fromSeed(seed);
@@ -102,16 +100,6 @@ Sound portalWhoosh(float sr, uint32_t seed)
         addChirp(buf, sr, a / 2, 0.8f * len, glide(f, 1.5f * f, 1.2f), envSwell(0.45f, 1.8f, 1.5f), 0.05f, 0, nullptr);
     addReverb(buf, sr, 0.3f, 0.85f, 0.35f, 1.4f);
     return finish(std::move(buf), sr, 0.85f, 28);
-}
-
-} // namespace
-
-void portalEventTakes(TakeList& list, float sr)
-{
-    registerVariants(list, SoundId::CruciblePortalOpen, 3, 43278, [sr](uint32_t s) { return portalOpening(sr, s); });
-    registerVariants(list, SoundId::PortalFizzle, 3, 61730, [sr](uint32_t s) { return portalFizzle(sr, s); });
-    registerVariants(list, SoundId::JorvPortalSplash, 3, 8280, [sr](uint32_t s) { return jorvPortalSplash(sr, s); });
-    registerVariants(list, SoundId::PortalWhoosh, 3, 32286, [sr](uint32_t s) { return portalWhoosh(sr, s); });
 }
 
 } // namespace tevak2::recipes

@@ -37,7 +37,11 @@ void movesetTakes(TakeList& list, float sampleRate);
 void vehicleAndPortalTakes(TakeList& list, float sampleRate);
 
 void dimensionalGunTakes(TakeList& list, float sampleRate);
-void portalEventTakes(TakeList& list, float sampleRate);
+// The portal sounds the dimensional guns lead to.
+Sound portalOpening(float sampleRate, uint32_t seed);
+Sound portalFizzle(float sampleRate, uint32_t seed);
+Sound jorvPortalSplash(float sampleRate, uint32_t seed);
+Sound portalWhoosh(float sampleRate, uint32_t seed);
 void gunEquipAndStepTakes(TakeList& list, float sampleRate);
 void portalBedTakes(TakeList& list, float sampleRate);
 void overseerVoiceTakes(TakeList& list, float sampleRate);

@@ -123,3 +123,19 @@ TEST(SoundRecipes, BedsAreOneLoopOfTheirLength)
         EXPECT_FALSE(beds[id][0].loop);
     }
 }
+
+// The dimensional guns' family lists each gun's shot before the portal sound it
+// leads to, then the equip and step sounds, each id's takes together.
+TEST(SoundRecipes, DimensionalGunTakesComeInTheirOrder)
+{
+    recipes::TakeList jobs;
+    recipes::dimensionalGunTakes(jobs, 8000);
+    std::vector<int> ids;
+    for (const recipes::TakeJob& j : jobs) {
+        if (ids.empty() || ids.back() != static_cast<int>(j.id))
+            ids.push_back(static_cast<int>(j.id));
+    }
+    const std::vector<int> expected = {78, 79, 80, 81, 82, 83, 84, 85, 75, 76, 77, 86, 87, 88};
+    EXPECT_EQ(ids, expected);
+    EXPECT_EQ(jobs.size(), 45u);
+}
