@@ -1,15 +1,11 @@
 #include "painter/TileRecipes.h"
 
+#include "painter/GlyphTable.h"
 #include "painter/ToolSprites.h"
 
 namespace tevak2 {
 
 namespace {
-
-constexpr const char* kHeartRows[] = {"0110110", "1111111", "1111111", "1111111", "0111110",
-                                      "0011100", "0001000", "0000000", "0000000"};
-constexpr const char* kGemRows[] = {"0011100", "0111110", "1111111", "1111111", "0111110", "0011100", "0001000"};
-constexpr const char* kFlintRows[] = {"01110", "11111", "11110", "01100", "00000"};
 
 constexpr const char* kCinnabarPicture[16] = {
     "................",
@@ -51,13 +47,13 @@ constexpr const char* kLapisPicture[16] = {
 constexpr int kBowLimb[12][2] = {{5, 2}, {4, 3}, {3, 4}, {3, 5}, {2, 6}, {2, 7},
                                  {2, 8}, {2, 9}, {3, 10}, {3, 11}, {4, 12}, {5, 13}};
 
-template <size_t N>
-void stampOnes(Painter& p, const char* const (&rows)[N], int x0, int y0, int r, int g, int b)
+// count rows of kGlyph from first, "1" painted.
+void stampOnes(Painter& p, int first, int count, int x0, int y0, int r, int g, int b)
 {
-    for (size_t k = 0; k < N; ++k)
-        for (int i = 0; rows[k][i] != '\0'; ++i)
-            if (rows[k][i] == '1')
-                opaquePx(p, x0 + i, y0 + static_cast<int>(k), r, g, b);
+    for (int k = 0; k < count; ++k)
+        for (int i = 0; kGlyph[first + k][i] != '\0'; ++i)
+            if (kGlyph[first + k][i] == '1')
+                opaquePx(p, x0 + i, y0 + k, r, g, b);
 }
 
 void fillIconRect(Painter& p, int x0, int y0, int x1, int y1, int r, int g, int b)
@@ -160,9 +156,9 @@ void paintShieldIcon(Painter& p)
 void paintFirstIcon(Painter& p, int tile)
 {
     switch (tile) {
-    case 59: stampOnes(p, kHeartRows, 4, 4, 220, 30, 40); break;
-    case 60: stampOnes(p, kHeartRows, 4, 4, 60, 60, 60); break;
-    case 61: stampOnes(p, kHeartRows, 4, 4, 255, 255, 255); break;
+    case 59: stampOnes(p, kGlyphHeart, 9, 4, 4, 220, 30, 40); break;
+    case 60: stampOnes(p, kGlyphHeart, 9, 4, 4, 60, 60, 60); break;
+    case 61: stampOnes(p, kGlyphHeart, 9, 4, 4, 255, 255, 255); break;
     case 62: paintIconDisc(p, 150, 90, 40); break;
     case 63: paintIconDisc(p, 70, 70, 70); break;
     case 64:
@@ -179,10 +175,10 @@ void paintFirstIcon(Painter& p, int tile)
         break;
     case 66: paintIngot(p, 210, 210, 215); break;
     case 67: paintIngot(p, 245, 215, 70); break;
-    case 68: stampOnes(p, kGemRows, 5, 4, 120, 230, 235); break;
+    case 68: stampOnes(p, kGlyphGem, 7, 5, 4, 120, 230, 235); break;
     case 69: stampLetterPicture(p, kCinnabarPicture, 220, 30, 30); break;
     case 70: stampLetterPicture(p, kLapisPicture, 40, 70, 200); break;
-    case 71: stampOnes(p, kFlintRows, 6, 6, 60, 60, 64); break;
+    case 71: stampOnes(p, kGlyphFlint, 5, 6, 6, 60, 60, 64); break;
     case 72:
         for (int y = 5; y <= 12; ++y)
             for (int x = 5; x <= 11; ++x)
