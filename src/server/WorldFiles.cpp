@@ -748,7 +748,8 @@ bool loadWorld(WorldRefs& w, const std::string& folder)
     LevelData loaded;
     std::string why;
     if (!loadLevel(folder + "/level.dat", loaded, why)) {
-        logWarn("load failed: %s (%s)", folder.c_str(), why.c_str());
+        logWarn("load failed: %s", folder.c_str());
+        logWarn("  reason: %s", why.c_str());
         return false;
     }
     LevelData& l = w.level;

@@ -156,7 +156,8 @@ void resetGameSession(WorldRefs& w, uint32_t seed, const std::string& folder, bo
 bool holdsNoWorld(const std::string& folder);
 
 // Opens the world in folder; false, with the game untouched, when its level
-// file cannot be read ("load failed: <folder>" is logged).
+// file cannot be read ("load failed: <folder>" is logged, its reason on the
+// line after).
 bool loadWorld(WorldRefs& w, const std::string& folder);
 
 // Pushes the level record into the player, inventory and portal guns.

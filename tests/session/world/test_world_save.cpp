@@ -413,7 +413,8 @@ TEST(WorldSave, UnreadableLevelFileIsRefusedListedAroundAndKept)
         EXPECT_FALSE(loadWorld(g.refs, folder.string()));
         const std::string log = testing::internal::GetCapturedStderr();
         EXPECT_NE(log.find("level: " + file.string() + " refused: " + c.why), std::string::npos) << log;
-        EXPECT_NE(log.find("load failed: " + folder.string()), std::string::npos) << log;
+        EXPECT_NE(log.find("[warn]  load failed: " + folder.string() + "\n[warn]    reason: " + c.why), std::string::npos)
+            << log;
         EXPECT_FALSE(g.worldLoaded);
         if (c.sparseSize == 0) {
             EXPECT_EQ(readFile(file), c.bytes); // refusing it wrote nothing
