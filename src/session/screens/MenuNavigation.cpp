@@ -105,14 +105,14 @@ int shellOpenView(BootShell shell)
 std::string menuNavLine(const MenuNavScript& script, int frame, int action, int view, bool fail)
 {
     const MenuNavStep& step = script.steps[frame];
-    const char* mark = fail ? " FAIL" : "";
     char line[160];
+    // A script that checks no window shows its mismatch in the two actions alone.
     if (script.failureSlot == 0)
-        std::snprintf(line, sizeof line, "%s navigation frame %d: action=%d expected=%d%s", script.title, frame,
-                      action, step.expectedAction, mark);
+        std::snprintf(line, sizeof line, "%s navigation frame %d: action=%d expected=%d", script.title, frame, action,
+                      step.expectedAction);
     else
         std::snprintf(line, sizeof line, "%s navigation frame %d: action=%d expected=%d window=%d%s", script.title,
-                      frame, action, step.expectedAction, view, mark);
+                      frame, action, step.expectedAction, view, fail ? " FAIL" : "");
     return line;
 }
 

@@ -34,7 +34,7 @@ struct MenuNavScript {
 const MenuNavScript* menuNavScript(const std::string& menu);
 // The shell's open view: the orbital panel, the whitespace window or the cubeboot screen.
 int shellOpenView(BootShell shell);
-// One frame's log line; fail appends " FAIL".
+// One frame's log line; fail appends " FAIL" where the script checks a window.
 std::string menuNavLine(const MenuNavScript& script, int frame, int action, int view, bool fail);
 
 } // namespace tevak2
