@@ -591,8 +591,10 @@ bool stageProgressionCapture(Session& s)
     s.world.player.camera.lookAt(forge ? sp + glm::vec3(0.0f, 2.0f, -3.0f) : sp + glm::vec3(0.0f, 3.0f, 0.0f));
     if (name == "progression_compass") {
         s.world.inventory.slot(s.world.inventory.selected) = ItemStack(static_cast<ItemId>(561), 1);
-        // The compass in hand tracks the gate the capture looks at.
+        // The compass in hand tracks the gate the capture looks at, every
+        // landmark discovered (bits 1 to 4: gate, raid, forge, return).
         s.world.level.guidance.target = ArkProgression::Target::Gate;
+        s.world.level.guidance.discovered = 30;
     }
     return true;
 }

@@ -457,7 +457,8 @@ TEST(StagedSets, EveryStartupCheckStagesItsSceneRecord)
                     std::to_string(st.gateway.pos.y) + "," + std::to_string(st.gateway.pos.z) + " forge " +
                     std::to_string(st.forge.valid) + " deposited " + std::to_string(st.deposited) + "\n";
         if (s->world.level.guidance.target != ArkProgression::Target::None)
-            text += "tracking " + std::to_string(static_cast<int>(s->world.level.guidance.target)) + "\n";
+            text += "tracking " + std::to_string(static_cast<int>(s->world.level.guidance.target)) + " discovered " +
+                    std::to_string(s->world.level.guidance.discovered) + "\n";
         text += "selected " + std::to_string(s->world.inventory.selected) + "\n";
         for (int i = 0; i < 9; ++i)
             if (!s->world.inventory.slot(i).empty())
