@@ -33,6 +33,8 @@ constexpr size_t kMaxChatBytes = 256;
 constexpr double kResolveLimit = 10.0;
 constexpr double kHandshakeLimit = 10.0;
 constexpr double kSyncStallLimit = 60.0;
+// A guest follows the host's clock and rain this long after its last world state.
+constexpr double kWorldEnvironmentFreshSeconds = 0.5;
 constexpr double kRecoverLimit = 25.0;
 
 void stampWorld(ByteWriter& w, uint32_t epoch, uint8_t dim)
@@ -565,7 +567,7 @@ std::string Client::failureReason() const
 
 bool Client::worldEnvironmentFresh(double now) const
 {
-    return envReceivedAt_ >= 0.0 && now >= envReceivedAt_ && now - envReceivedAt_ <= kCataclysmSnapshotStaleSeconds;
+    return envReceivedAt_ >= 0.0 && now >= envReceivedAt_ && now - envReceivedAt_ < kWorldEnvironmentFreshSeconds;
 }
 
 double Client::environmentTime() const
