@@ -1347,6 +1347,9 @@ void clientStep(NetplayRefs& s)
     net::Client* c = s.frame.client.get();
     if (c == nullptr) {
         waitForHostCopy(s, false);
+        // The host sees its guests' open portals shimmer as they see each other's.
+        if (s.world.host)
+            portalShimmer(s, s.world.host->remotePlayers);
         return;
     }
     ClientStepState& cs = s.hostState.client;

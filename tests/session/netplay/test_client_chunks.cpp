@@ -8,6 +8,7 @@
 #include "session/world/DimensionRenders.h"
 #include "dimension/Dimension.h"
 #include "net/Client.h"
+#include "net/Host.h"
 #include "world/Chunk.h"
 #include "server/SurvivalStep.h"
 #include "session/Session.h"
@@ -17,6 +18,8 @@
 #include "inventory/Inventory.h"
 
 #include <gtest/gtest.h>
+
+#include <glm/geometric.hpp>
 
 #include <algorithm>
 #include <cmath>
@@ -354,5 +357,41 @@ TEST(ClientChunks, AStallEndsOnceTheGroundAroundIsKnownAndDrawn)
         clientStep(refs);
         EXPECT_EQ(!s.frame.stalled, c.over);
         s.frame.client.reset();
+    }
+}
+
+// A remote player's open Jorv portal shimmers in every game that sees it: in a
+// joined game's and in the host's own, which has no client step of its own.
+TEST(ClientChunks, OpenJorvPortalsShimmerOnTheHostToo)
+{
+    struct Case {
+        const char* what;
+        uint8_t portal;
+        uint8_t dim;
+        bool shimmers;
+    };
+    const Case cases[] = {
+        {"open, in this world", 2, 0, true},
+        {"closed", 0, 0, false},
+        {"open, in another world", 2, 1, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Session s;
+        s.world.activeDim = DimId::Overworld;
+        s.world.host = std::make_unique<net::Host>();
+        net::RemotePlayer guest;
+        guest.id = 1;
+        guest.dim = c.dim;
+        guest.jorvPortal = c.portal;
+        guest.jorvPortalCenter = glm::vec3(3.0f, 70.0f, -4.0f);
+        s.world.host->remotePlayers = {guest};
+        NetplayRefs refs = netplayRefs(s);
+        clientStep(refs);
+        const bool near = std::any_of(s.particles.particles.begin(), s.particles.particles.end(),
+                                      [](const ParticleSystem::P& p) {
+                                          return glm::length(p.pos - glm::vec3(3.0f, 70.0f, -4.0f)) < 0.5f;
+                                      });
+        EXPECT_EQ(near, c.shimmers);
     }
 }
