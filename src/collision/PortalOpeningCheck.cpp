@@ -31,10 +31,10 @@ bool validPortalOpening(const PortalOpening& o)
     const glm::vec3& c = o.center;
     if (!openingFinite(c) || std::abs(c.x) > 10000000.0f || std::abs(c.z) > 10000000.0f || c.y < 0.0f || c.y > 256.0f)
         return false;
-    if (!openingUnit(o.normal) || !openingUnit(o.right) || !openingFinite(o.up))
+    if (!openingUnit(o.normal) || !openingUnit(o.up) || !openingFinite(o.right))
         return false;
-    if (glm::length(o.up - glm::cross(o.normal, o.right)) > kOpeningAxisSlack ||
-        std::abs(glm::dot(o.right, o.normal)) > kOpeningAxisSlack)
+    if (glm::length(o.right - glm::cross(o.up, o.normal)) > kOpeningAxisSlack ||
+        std::abs(glm::dot(o.up, o.normal)) > kOpeningAxisSlack)
         return false;
     if (!openingFinite(o.anchorOffset) || o.supportCount > PortalOpening::kMaxSupports)
         return false;

@@ -168,5 +168,25 @@ TEST(PortalPlacementEntity, ValidityCatchesOutOfRangeRecords)
     EXPECT_TRUE(validPortalOpening(PortalOpening{}));
 }
 
+TEST(PortalPlacementEntity, ValidityWantsAUnitUpAndRightAsUpCrossNormal)
+{
+    PortalOpening good;
+    good.open = 1;
+    good.center = {0.5f, 65.0f, 0.5f};
+    good.normal = {0, 0, 1};
+    good.up = {0, 1, 0};
+    good.right = glm::cross(good.up, good.normal);
+    ASSERT_TRUE(validPortalOpening(good));
+    // A long up that still matches normal x right within the slack.
+    PortalOpening longUp = good;
+    longUp.right = {1.0015f, 0, 0};
+    longUp.up = {0, 1.003f, 0};
+    EXPECT_FALSE(validPortalOpening(longUp));
+    // A long right beside a unit up is off up x normal.
+    PortalOpening longRight = good;
+    longRight.right = {1.003f, 0, 0};
+    EXPECT_FALSE(validPortalOpening(longRight));
+}
+
 } // namespace
 } // namespace tevak2
