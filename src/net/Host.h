@@ -238,6 +238,12 @@ public:
     // The queued requests of the guests, as the host's own records.
     using InChunkRequest = net::InChunkRequest;
     using InCommand = net::InCommand;
+    using InAttack = net::InAttack;
+    using InProjectile = net::InProjectile;
+    using InCageCapture = net::InCageCapture;
+    using InCageRelease = net::InCageRelease;
+    using InAnimalFeed = net::InAnimalFeed;
+    using InPhoneAnswer = net::InPhoneAnswer;
 
     // One world's moving state as its clients receive it.
     struct ReplicatedWorld {

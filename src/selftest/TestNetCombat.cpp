@@ -64,13 +64,13 @@ void testNetCombat()
 
     auto attackSeen = [&](uint8_t kind, float damage, bool anyDamage) {
         bool got = false;
-        for (const net::InAttack& a : host.drainAttacks())
+        for (const net::Host::InAttack& a : host.drainAttacks())
             got = got || (a.kind == kind && a.target == kCombatSuiteMob && (anyDamage || combatNear(a.damage, damage)));
         return got;
     };
     auto shotSeen = [&](uint8_t kind, float damage, float velZ) {
         bool got = false;
-        for (const net::InProjectile& p : host.drainProjectiles())
+        for (const net::Host::InProjectile& p : host.drainProjectiles())
             got = got || (p.kind == kind && p.clientId == myId && (damage < 0.0f || combatNear(p.damage, damage)) &&
                           (std::isnan(velZ) || combatNear(p.velocity.z, velZ)));
         return got;
@@ -79,7 +79,7 @@ void testNetCombat()
     client.sendAttack(0, kCombatSuiteMob, 12.5f, {1.0f, 0.0f, 0.0f}, true);
     pump(4);
     bool gotA = false;
-    for (const net::InAttack& a : host.drainAttacks())
+    for (const net::Host::InAttack& a : host.drainAttacks())
         gotA = gotA || (a.kind == 0 && a.target == kCombatSuiteMob && combatNear(a.damage, 12.5f) && a.flag != 0 &&
                         a.clientId == myId);
     CHECK(gotA);
@@ -147,7 +147,7 @@ void testNetCombat()
     pump(3);
     client.requestCageCapture(kCombatSuiteMob);
     pump(3);
-    const std::vector<net::EntityRequest> captureRequests = host.drainCageCaptures();
+    const std::vector<net::Host::InCageCapture> captureRequests = host.drainCageCaptures();
     CHECK(captureRequests.size() == 1);
     if (!captureRequests.empty()) {
         CHECK(captureRequests[0].clientId == myId);
@@ -169,10 +169,10 @@ void testNetCombat()
     pump(3);
     client.requestCageRelease({3.5f, 80.0f, 2.5f}, cage);
     pump(3);
-    const std::vector<net::InCageRelease> releaseRequests = host.drainCageReleases();
+    const std::vector<net::Host::InCageRelease> releaseRequests = host.drainCageReleases();
     CHECK(releaseRequests.size() == 1);
     if (!releaseRequests.empty()) {
-        const net::InCageRelease& r = releaseRequests[0];
+        const net::Host::InCageRelease& r = releaseRequests[0];
         CHECK(r.clientId == myId);
         CHECK(r.animal.familyId == cage.familyId && r.animal.traits == cage.traits);
         CHECK(combatNear(r.pos.x, 3.5f) && combatNear(r.pos.y, 80.0f) && combatNear(r.pos.z, 2.5f));
@@ -195,7 +195,7 @@ void testNetCombat()
         pump(3);
         client.requestAnimalFeed(f.mob);
         pump(3);
-        const std::vector<net::EntityRequest> feedRequests = host.drainAnimalFeeds();
+        const std::vector<net::Host::InAnimalFeed> feedRequests = host.drainAnimalFeeds();
         CHECK(feedRequests.size() == 1);
         if (!feedRequests.empty()) {
             CHECK(feedRequests[0].clientId == myId && feedRequests[0].mobNetId == f.mob);
@@ -211,7 +211,7 @@ void testNetCombat()
 
     client.requestPhoneAnswer(4321);
     pump(3);
-    const std::vector<net::InPhoneAnswer> phoneRequests = host.drainPhoneAnswers();
+    const std::vector<net::Host::InPhoneAnswer> phoneRequests = host.drainPhoneAnswers();
     CHECK(phoneRequests.size() == 1);
     if (!phoneRequests.empty())
         CHECK(phoneRequests[0].clientId == myId && phoneRequests[0].phoneNetId == 4321);

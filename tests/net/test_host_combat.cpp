@@ -11,6 +11,8 @@
 
 #include <iterator>
 #include <limits>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 namespace tevak2::net {
@@ -104,6 +106,14 @@ struct CombatBench {
 };
 
 } // namespace
+
+// The combat, cage, feed and phone queues hold the host's own records.
+static_assert(std::is_same_v<decltype(std::declval<Host&>().drainAttacks()), std::vector<Host::InAttack>>);
+static_assert(std::is_same_v<decltype(std::declval<Host&>().drainProjectiles()), std::vector<Host::InProjectile>>);
+static_assert(std::is_same_v<decltype(std::declval<Host&>().drainCageCaptures()), std::vector<Host::InCageCapture>>);
+static_assert(std::is_same_v<decltype(std::declval<Host&>().drainCageReleases()), std::vector<Host::InCageRelease>>);
+static_assert(std::is_same_v<decltype(std::declval<Host&>().drainAnimalFeeds()), std::vector<Host::InAnimalFeed>>);
+static_assert(std::is_same_v<decltype(std::declval<Host&>().drainPhoneAnswers()), std::vector<Host::InPhoneAnswer>>);
 
 TEST(HostCombat, AttacksNeedReachAFiniteDamageAndTheRate)
 {
