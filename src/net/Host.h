@@ -244,6 +244,10 @@ public:
     using InCageRelease = net::InCageRelease;
     using InAnimalFeed = net::InAnimalFeed;
     using InPhoneAnswer = net::InPhoneAnswer;
+    using InPortalPrepare = net::InPortalPrepare;
+    using InVehicleAction = net::InVehicleAction;
+    using InVehicleControl = net::InVehicleControl;
+    using InWorldTravel = net::InWorldTravel;
 
     // One world's moving state as its clients receive it.
     struct ReplicatedWorld {

@@ -107,13 +107,17 @@ struct CombatBench {
 
 } // namespace
 
-// The combat, cage, feed and phone queues hold the host's own records.
+// The guests' queues hold the host's own records.
 static_assert(std::is_same_v<decltype(std::declval<Host&>().drainAttacks()), std::vector<Host::InAttack>>);
 static_assert(std::is_same_v<decltype(std::declval<Host&>().drainProjectiles()), std::vector<Host::InProjectile>>);
 static_assert(std::is_same_v<decltype(std::declval<Host&>().drainCageCaptures()), std::vector<Host::InCageCapture>>);
 static_assert(std::is_same_v<decltype(std::declval<Host&>().drainCageReleases()), std::vector<Host::InCageRelease>>);
 static_assert(std::is_same_v<decltype(std::declval<Host&>().drainAnimalFeeds()), std::vector<Host::InAnimalFeed>>);
 static_assert(std::is_same_v<decltype(std::declval<Host&>().drainPhoneAnswers()), std::vector<Host::InPhoneAnswer>>);
+static_assert(std::is_same_v<decltype(std::declval<Host&>().drainPortalPreparations()), std::vector<Host::InPortalPrepare>>);
+static_assert(std::is_same_v<decltype(std::declval<Host&>().drainWorldTravelRequests()), std::vector<Host::InWorldTravel>>);
+static_assert(std::is_same_v<decltype(std::declval<Host&>().drainVehicleActions()), std::vector<Host::InVehicleAction>>);
+static_assert(std::is_same_v<decltype(std::declval<Host&>().vehicleControls()), std::vector<Host::InVehicleControl>>);
 
 TEST(HostCombat, AttacksNeedReachAFiniteDamageAndTheRate)
 {
