@@ -41,7 +41,7 @@ struct SourceStyle {
     std::vector<uint32_t> preferred;
 };
 
-const SourceStyle& style(uint8_t source)
+const SourceStyle& style(JorvSource source)
 {
     static const SourceStyle kStyles[kJorvSourceCount] = {
         {{B::Grass, B::Grass, B::Grass, B::Sand, B::Snow}, {B::Dirt}, {B::Stone, B::Stone, B::Cobblestone},
@@ -115,7 +115,7 @@ const SourceStyle& style(uint8_t source)
          {0.02f, 0.02f, 0.04f}, 0.1f, -0.2f, -0.4f, 0.5f,
          {fx(6), fx(7), fx(16)}},
     };
-    return kStyles[std::min<uint8_t>(source, kJorvSourceCount - 1)];
+    return kStyles[std::min(static_cast<size_t>(source), static_cast<size_t>(kJorvSourceCount - 1))];
 }
 
 constexpr BlockId kWildPalette[] = {
@@ -238,8 +238,8 @@ void rollSources(JorvGenome& g, const RollDraws& d)
 
 void rollTerrain(JorvGenome& g, const RollDraws& d)
 {
-    const SourceStyle& P = style(g.primary);
-    const SourceStyle& S = style(g.secondary);
+    const SourceStyle& P = style(JorvSource(g.primary));
+    const SourceStyle& S = style(JorvSource(g.secondary));
     const float c = g.weirdness < 3 ? 0.78f : 0.45f;
     if (d.U(0x1715809Bu) >= c)
         g.terrainA = static_cast<uint8_t>(d.H(0x538473FDu) % 16u);
@@ -279,8 +279,8 @@ void rollTransforms(JorvGenome& g, const RollDraws& d)
         for (uint32_t mask : st.preferred)
             w[std::countr_zero(mask)] += add;
     };
-    prefer(style(g.primary), 2.5f);
-    prefer(style(g.secondary), 1.2f);
+    prefer(style(JorvSource(g.primary)), 2.5f);
+    prefer(style(JorvSource(g.secondary)), 1.2f);
     if (g.weirdness == 0) {
         for (int bit : {0, 1, 2, 3, 4, 6, 7, 9, 13, 14, 15, 16})
             w[bit] = 0.0f;
@@ -335,8 +335,8 @@ void rollShape(JorvGenome& g, const RollDraws& d)
 
 void rollPalette(JorvGenome& g, const RollDraws& d)
 {
-    const SourceStyle& P = style(g.primary);
-    const SourceStyle& S = style(g.secondary);
+    const SourceStyle& P = style(JorvSource(g.primary));
+    const SourceStyle& S = style(JorvSource(g.secondary));
     const float wild = kWildChance[g.weirdness];
     g.surface = chooseBlock(d, g.bias, 60, P.surface, B::Grass, wild);
     g.soil = chooseBlock(d, g.bias, 61, P.soil, B::Dirt, wild);
@@ -365,8 +365,8 @@ void rollPalette(JorvGenome& g, const RollDraws& d)
 
 void rollLife(JorvGenome& g, const RollDraws& d)
 {
-    const SourceStyle& P = style(g.primary);
-    const SourceStyle& S = style(g.secondary);
+    const SourceStyle& P = style(JorvSource(g.primary));
+    const SourceStyle& S = style(JorvSource(g.secondary));
     g.treeA = static_cast<uint8_t>(d.pick(P.trees, 0x71562776u, Tr::None));
     g.treeB = static_cast<uint8_t>(d.pick(S.trees, 0x0F8DA127u, Tr::None));
     if (d.U(0xADC51AD8u) < kWildChance[g.weirdness])
@@ -388,8 +388,8 @@ void rollLife(JorvGenome& g, const RollDraws& d)
 
 void rollAtmosphere(JorvGenome& g, const RollDraws& d)
 {
-    const SourceStyle& P = style(g.primary);
-    const SourceStyle& S = style(g.secondary);
+    const SourceStyle& P = style(JorvSource(g.primary));
+    const SourceStyle& S = style(JorvSource(g.secondary));
     float base[3] = {P.colour[0], P.colour[1], P.colour[2]};
     if (g.secondary != g.primary) {
         const float t = 0.1f + 0.35f * d.U(0xCDABA94Au);
@@ -428,7 +428,7 @@ void rollAtmosphere(JorvGenome& g, const RollDraws& d)
 
 void rollClimate(JorvGenome& g, const RollDraws& d)
 {
-    const SourceStyle& P = style(g.primary);
+    const SourceStyle& P = style(JorvSource(g.primary));
     float t = std::clamp(P.temperature + 0.7f * d.U(0x2A012B1Eu) - 0.35f, -1.0f, 1.0f);
     if (g.bias.temperaturePull > 0.0f) {
         const float pull = std::min(0.3f * g.bias.temperaturePull, 0.7f);
@@ -453,8 +453,8 @@ void rollClimate(JorvGenome& g, const RollDraws& d)
 
 void rollFauna(JorvGenome& g, const RollDraws& d)
 {
-    const SourceStyle& P = style(g.primary);
-    const SourceStyle& S = style(g.secondary);
+    const SourceStyle& P = style(JorvSource(g.primary));
+    const SourceStyle& S = style(JorvSource(g.secondary));
     const float wild = kWildChance[g.weirdness];
     const size_t m = g.bias.mobs.size();
     for (uint32_t i = 0; i < 6; ++i) {
