@@ -99,22 +99,22 @@ int toneStep(float t)
 
 int wordmarkLayoutWidth(const std::string& text)
 {
-    return layoutWordmark(text).width;
+    return layout(text).width;
 }
 
 float wordmarkCapHeight(const std::string& text, float targetWidth)
 {
-    return targetWidth * 64.0f / static_cast<float>(layoutWordmark(text).width) * 1.78f;
+    return targetWidth * 64.0f / static_cast<float>(layout(text).width) * 1.78f;
 }
 
 void wordmark(HudRenderer& hud, const std::string& text, float cx, float cy, float w, const glm::vec4& colour)
 {
     if (w <= 1.0f)
         return;
-    const WordmarkLayout layout = layoutWordmark(text);
-    if (layout.empty)
+    const WordmarkLayout set = layout(text);
+    if (set.empty)
         return;
-    const float lw = static_cast<float>(layout.width);
+    const float lw = static_cast<float>(set.width);
     const float cap = w * 64.0f / lw * 1.78f;
     const float hu = 0.5f * 0.56f * cap;
     const float dy = std::max(cap / 240.0f, 0.9f);
@@ -134,7 +134,7 @@ void wordmark(HudRenderer& hud, const std::string& text, float cx, float cy, flo
             if (u >= 0.0f && u < 1.0f) {
                 const float v = (s * (0.7f * Hh + D * (0.7f - 0.7f * Hh)) + 1.0f) * 0.5f;
                 if (v >= 0.0f && v < 1.0f)
-                    lit = layout.lit(static_cast<int>(u * lw), static_cast<int>((1.0f - v) * 64.0f));
+                    lit = set.lit(static_cast<int>(u * lw), static_cast<int>((1.0f - v) * 64.0f));
             }
             if (lit && !inRun) {
                 inRun = true;

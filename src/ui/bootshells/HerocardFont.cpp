@@ -110,7 +110,7 @@ const WoodFont& woodFont()
     return font;
 }
 
-WordmarkLayout layoutWordmark(const std::string& text)
+WordmarkLayout layout(const std::string& text)
 {
     const WoodFont& font = woodFont();
     struct Placed {

@@ -28,6 +28,6 @@ struct WordmarkLayout {
 
 // Built once, on first use, then read only.
 const WoodFont& woodFont();
-WordmarkLayout layoutWordmark(const std::string& text);
+WordmarkLayout layout(const std::string& text);
 
 } // namespace tevak2::herocard

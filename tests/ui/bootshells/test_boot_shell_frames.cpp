@@ -263,9 +263,9 @@ TEST(BootShellFrames, TheWordmarkSetsLowerCaseAsCapitals)
 {
     for (const char* pair : {"aA", "mM", "zZ"}) {
         const std::string lower(1, pair[0]), upper(1, pair[1]);
-        EXPECT_EQ(herocard::layoutWordmark(lower).width, herocard::layoutWordmark(upper).width) << lower;
-        EXPECT_EQ(herocard::layoutWordmark(lower).bits, herocard::layoutWordmark(upper).bits) << lower;
-        EXPECT_FALSE(herocard::layoutWordmark(lower).empty) << lower;
+        EXPECT_EQ(herocard::layout(lower).width, herocard::layout(upper).width) << lower;
+        EXPECT_EQ(herocard::layout(lower).bits, herocard::layout(upper).bits) << lower;
+        EXPECT_FALSE(herocard::layout(lower).empty) << lower;
     }
 }
 

@@ -30,13 +30,13 @@ bool endsWith(const herocard::WordmarkLayout& word, const herocard::WordmarkLayo
 TEST(WordmarkColumns, TheLastLetterPastTheFirstWordIsWhole)
 {
     for (const char* letter : {"H", "M", "O", "T", "W"}) {
-        const herocard::WordmarkLayout single = herocard::layoutWordmark(letter);
+        const herocard::WordmarkLayout single = herocard::layout(letter);
         ASSERT_FALSE(single.empty) << letter;
         std::string text = letter;
         herocard::WordmarkLayout word = single;
         while (word.width - single.width < 70) {
             text += letter;
-            word = herocard::layoutWordmark(text);
+            word = herocard::layout(text);
         }
         int at = 0;
         EXPECT_TRUE(endsWith(word, single, at)) << text << " at " << at;
@@ -67,7 +67,7 @@ TEST(WordmarkColumns, TheColonsDotsGrowIntoSolidBlocks)
 // next row's first word would be read, above the first row or below the last.
 TEST(WordmarkColumns, NothingIsLitOutsideTheLayout)
 {
-    const herocard::WordmarkLayout word = herocard::layoutWordmark("TEVAK 2");
+    const herocard::WordmarkLayout word = herocard::layout("TEVAK 2");
     ASSERT_FALSE(word.empty);
     int litRow = -1, litCol = -1;
     for (int r = 1; r < 64 && litRow < 0; ++r)
