@@ -67,9 +67,6 @@ void testNetChat()
     aState.jorvPortal.open = 1.0f;
     pump.frames(50);
     CHECK(b.worldEnvironmentFresh(now));
-    // The host's clock is followed for half a second after its last word.
-    CHECK(b.worldEnvironmentFresh(now + 0.4));
-    CHECK(!b.worldEnvironmentFresh(now + 0.55));
     CHECK(b.environmentTime() == 0.75);
     CHECK(b.environmentRain() == 0.5f);
     const GameRules& rules = b.gameRules();

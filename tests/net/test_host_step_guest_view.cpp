@@ -214,6 +214,9 @@ TEST(HostStepGuestView, TheGuestSeesTheSteppedWorldItsMobsAndTheChunksItAsksFor)
     EXPECT_NEAR(r.guest.worldSyncRain(), 0.25f, 1e-4f);
     EXPECT_FALSE(r.guest.takeWorldSyncBlob().empty());
     EXPECT_TRUE(r.guest.worldEnvironmentFresh(r.now));
+    // Followed for half a second after the host's last world state, no longer.
+    EXPECT_TRUE(r.guest.worldEnvironmentFresh(r.now + 0.3));
+    EXPECT_FALSE(r.guest.worldEnvironmentFresh(r.now + 0.55));
     EXPECT_NEAR(r.guest.environmentTime(), 0.375, 0.005);
     EXPECT_NEAR(r.guest.environmentRain(), 0.25f, 1e-4f);
 
