@@ -292,12 +292,16 @@ void openChatLine(PlayRefs& s, bool commandMode)
     s.chat.open(commandMode);
     playChime(s.audio, silent(s), Chime::Rising);
     capturePointer(s.window, s.input, false);
-    // This pass's letters and edits stay out of the line, the opening key's own with them.
+    // Letters typed after the opening key in the same frame belong to the line;
+    // the key's own letter and what came before it do not.
+    const std::string typedAfter = s.input.typedAfterPress(s.settings.key(commandMode ? Bind::Command : Bind::OpenChat));
     s.input.consumeText();
     s.input.consumeKeyEdits();
     s.input.markHeldKeysStale(); // a movement key held on repeats no letters into the line
     s.play.chatOpenedThisPass = true;
-    if (commandMode)
+    if (!typedAfter.empty())
+        s.chat.insert(typedAfter);
+    if (commandMode || !typedAfter.empty())
         computeSuggestions(s);
 }
 

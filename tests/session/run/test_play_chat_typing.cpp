@@ -122,51 +122,5 @@ TEST(PlayChatTyping, TheChatKeyOverTheModeGuideOpensTheLine)
     EXPECT_FALSE(inventoryOpened) << "the line's letters open nothing";
 }
 
-// Letters typed in the frame that opens the line stay out of it, as the
-// opening key's own letter does; the next frame's letters are the line.
-TEST(PlayChatTyping, LettersOfTheOpeningFrameStayOutOfTheLine)
-{
-    testsupport::PastMenusRun run("tevak2_play_chat_opening", 2);
-    int playStart = -1;
-    std::string line;
-    bool chatOpen = false;
-    const auto tap = [](Input& in, int key, char ch) {
-        in.onKey(key, 1, 0);
-        in.onChar(static_cast<unsigned>(ch));
-        in.onKey(key, 0, 0);
-        in.scripted.keys[static_cast<size_t>(key)] = 1;
-    };
-    run.driver.afterEvents = [&](Session& s) {
-        run.beginPass(s);
-        s.input.scripted.captured = true;
-        if (playStart < 0)
-            return;
-        const int at = run.pass - playStart;
-        if (at == 2) {
-            for (const auto& [key, ch] : {std::pair{84, 't'}, std::pair{78, 'n'}, std::pair{79, 'o'}})
-                tap(s.input, key, ch);
-        } else if (at == 3) {
-            for (const auto& [key, ch] : {std::pair{79, 'o'}, std::pair{75, 'k'}})
-                tap(s.input, key, ch);
-        }
-    };
-    run.driver.afterFrame = [&](Session& s) {
-        run.endPass();
-        if (s.frame.gameState == GameState::Playing && playStart < 0)
-            playStart = run.pass;
-        if (playStart >= 0 && run.pass - playStart == 5) {
-            chatOpen = s.chat.isOpen;
-            line = s.chat.input();
-            s.window->setShouldClose(true);
-        }
-        if (run.pass > 3000)
-            s.window->setShouldClose(true);
-    };
-    EXPECT_EQ(run.run(), 0);
-    ASSERT_GE(playStart, 0) << "the world never finished loading";
-    EXPECT_TRUE(chatOpen);
-    EXPECT_EQ(line, "ok");
-}
-
 } // namespace
 } // namespace tevak2
