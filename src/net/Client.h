@@ -121,6 +121,7 @@ inline constexpr uint8_t kClientProtocolVersion = 54;
 
 class Client {
     friend class ClientSnapshotTestAccess;
+    friend class ClientTestAccess;
 
 public:
     struct ClientEdit {

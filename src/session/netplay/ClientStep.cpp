@@ -1374,6 +1374,12 @@ void clientStep(NetplayRefs& s)
     followHostClock(s, *c);
     ClientInbox inbox = drainClientInbox(*c);
     applyResults(s, inbox);
+    // The host's last containers and vehicle answers count even on the frame
+    // the session ends: a bus it placed has used up the held one.
+    applyContainersAndPollution(s, *c, here);
+    waitForHostCopy(s, true);
+    applyVehicleSnapshot(s);
+    applyVehicleResults(s, *c);
     if (c->failed()) {
         // What the player carries was kept while the host was heard; nothing
         // of the copy played since then is the host's world's.
@@ -1389,10 +1395,6 @@ void clientStep(NetplayRefs& s)
         waitForHostCopy(s, false);
         return;
     }
-    applyContainersAndPollution(s, *c, here);
-    waitForHostCopy(s, true);
-    applyVehicleSnapshot(s);
-    applyVehicleResults(s, *c);
     followHostDimension(s, *c);
     applyWorldSync(s, *c);
     applyEdits(s, inbox);

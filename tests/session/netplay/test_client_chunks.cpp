@@ -16,6 +16,7 @@
 #include "entity/Player.h"
 #include "render/ParticleSystem.h"
 #include "inventory/Inventory.h"
+#include "block/ItemIds.h"
 
 #include <gtest/gtest.h>
 
@@ -36,6 +37,18 @@ int ringOf(ChunkPos c, ChunkPos centre)
 const std::function<bool(ChunkPos)> kNothingLoaded = [](ChunkPos) { return false; };
 
 } // namespace
+
+namespace tevak2::net {
+
+// Puts the client in the state a frame leaves it: answers queued, connection failed.
+class ClientTestAccess {
+public:
+    static void queue(Client& c, const VehicleResult& r) { c.vehicleResults_.push_back(r); }
+    static void queue(Client& c, const ContainerState& st) { c.containerStates_.push_back(st); }
+    static void fail(Client& c, const std::string& why) { c.failConnection(why, 0.0); }
+};
+
+} // namespace tevak2::net
 
 TEST(ClientChunks, NearestRingsFirstAtMostTwelve)
 {
@@ -394,4 +407,36 @@ TEST(ClientChunks, OpenJorvPortalsShimmerOnTheHostToo)
                                       });
         EXPECT_EQ(near, c.shimmers);
     }
+}
+
+// The host's answers that came in with the frame the session ends still count:
+// the bus it placed uses up the held one, and its chest is what it sent.
+TEST(ClientChunks, TheLastAnswersApplyOnTheFrameTheSessionFails)
+{
+    Session s;
+    s.world.dimensions[0] =
+        std::make_unique<Dimension>(DimId::Overworld, 5, "", false, GenMode::Superflat, SuperflatConfig{});
+    s.world.activeDim = DimId::Overworld;
+    s.world.player.mode = GameMode::Survival;
+    s.world.inventory.slot(s.world.inventory.selectedHotbar()) = ItemStack(items::DovUreziviBus, 2);
+    s.frame.client = std::make_unique<net::Client>();
+    net::VehicleResult placed;
+    placed.seq = 1;
+    placed.action = 2;
+    placed.success = 1;
+    placed.arg = 1;
+    net::ClientTestAccess::queue(*s.frame.client, placed);
+    net::ContainerState chest;
+    chest.pos = glm::ivec3(4, 64, 5);
+    chest.slots[0] = ItemStack(items::Berry, 3);
+    net::ClientTestAccess::queue(*s.frame.client, chest);
+    net::ClientTestAccess::fail(*s.frame.client, "Lost connection to host");
+    NetplayRefs refs = netplayRefs(s);
+    clientStep(refs);
+    EXPECT_FALSE(s.frame.client) << "the session ends";
+    EXPECT_TRUE(s.frame.sessionLost);
+    EXPECT_EQ(s.world.inventory.slot(s.world.inventory.selectedHotbar()), ItemStack(items::DovUreziviBus, 1));
+    const auto* stored = s.world.dimensions[0]->containers.get(chest.pos);
+    ASSERT_NE(stored, nullptr);
+    EXPECT_EQ((*stored)[0], ItemStack(items::Berry, 3));
 }
