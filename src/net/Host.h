@@ -705,7 +705,8 @@ public:
     bool snapshotDue() const;
     // The world a connection is in: its private dungeon or pocket record, else its dimension's.
     const ReplicatedWorld& replicatedWorld(const Conn& c) const;
-    const ReplicatedWorld& dimensionWorld(uint8_t dim) const { return replicatedWorlds_[dim > 14 ? 0 : dim]; }
+    // A dimension's record; a value past the last dimension reads the first.
+    const ReplicatedWorld& replicatedWorld(uint8_t dim) const { return replicatedWorlds_[dim > 14 ? 0 : dim]; }
     const TornadoState& hostTornado() const { return hostTornado_; }
     const CataclysmSnapshot& hostCataclysm() const { return hostCataclysm_; }
     // The time of day, rain and lightning flash (0..1) the clients receive with

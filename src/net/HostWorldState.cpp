@@ -104,7 +104,7 @@ const Host::ReplicatedWorld& Host::replicatedWorld(const Conn& c) const
     if (privateWorldDim(c.dimension))
         if (auto it = privateWorlds_.find(c.playerId); it != privateWorlds_.end())
             return it->second;
-    return dimensionWorld(c.dimension);
+    return replicatedWorld(c.dimension);
 }
 
 bool Host::snapshotDue() const

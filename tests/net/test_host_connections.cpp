@@ -772,20 +772,20 @@ TEST(HostConnections, StopEmptiesTheWorldsAndLeavesTheHostsWordForTheNextStart)
     there.sourceDimension = 3;
     b.host.setCataclysmSnapshot(there);
     ASSERT_EQ(b.host.hostWorldEpoch(), 2u);
-    ASSERT_EQ(b.host.dimensionWorld(5).mobs.size(), 1u);
+    ASSERT_EQ(b.host.replicatedWorld(5).mobs.size(), 1u);
 
     b.host.stop();
     EXPECT_EQ(b.host.hostWorldEpoch(), 2u) << "stop leaves the world epoch";
     for (uint8_t d = 0; d < 15; ++d) {
-        EXPECT_TRUE(b.host.dimensionWorld(d).mobs.empty()) << int(d);
-        EXPECT_EQ(b.host.dimensionWorld(d).cataclysm.sourceDimension, d) << "each world knows its own dimension";
+        EXPECT_TRUE(b.host.replicatedWorld(d).mobs.empty()) << int(d);
+        EXPECT_EQ(b.host.replicatedWorld(d).cataclysm.sourceDimension, d) << "each world knows its own dimension";
     }
 
     b.host.setDimensionSnapshot(5, TornadoState{}, CataclysmSnapshot{}, {mob});
     ASSERT_TRUE(b.start());
     EXPECT_EQ(b.host.hostWorldEpoch(), 1u) << "a start begins the word anew";
-    EXPECT_TRUE(b.host.dimensionWorld(5).mobs.empty()) << "and the worlds";
-    EXPECT_EQ(b.host.dimensionWorld(5).cataclysm.sourceDimension, 5);
+    EXPECT_TRUE(b.host.replicatedWorld(5).mobs.empty()) << "and the worlds";
+    EXPECT_EQ(b.host.replicatedWorld(5).cataclysm.sourceDimension, 5);
 }
 
 } // namespace tevak2::net

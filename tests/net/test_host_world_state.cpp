@@ -142,7 +142,7 @@ TEST(HostWorldState, TheWorldStateCarriesDisastersAndVehiclesOrRefusesThem)
     storm.tornadoes.fill(wsTornado());
     b.host.setDimensionSnapshot(0, TornadoState{}, storm, {});
     b.host.setVehicleSnapshot(0, vehicles);
-    EXPECT_EQ(b.host.dimensionWorld(0).vehicles.size(), 16u);
+    EXPECT_EQ(b.host.replicatedWorld(0).vehicles.size(), 16u);
     b.step(2);
     p = wsLatestWorldState(g);
     EXPECT_EQ(p.size(), 1169u);
@@ -154,7 +154,7 @@ TEST(HostWorldState, TheWorldStateCarriesDisastersAndVehiclesOrRefusesThem)
     storm.tornadoes[2].category = 6;
     storm.hostPosition = {7.0f, 71.0f, 8.0f};
     b.host.setDimensionSnapshot(0, TornadoState{}, storm, {});
-    const CataclysmSnapshot& kept = b.host.dimensionWorld(0).cataclysm;
+    const CataclysmSnapshot& kept = b.host.replicatedWorld(0).cataclysm;
     EXPECT_FALSE(kept.valid);
     EXPECT_EQ(kept.tornadoCount, 0);
     EXPECT_EQ(kept.hostPosition, glm::vec3(7.0f, 71.0f, 8.0f));
@@ -180,7 +180,7 @@ TEST(HostWorldState, SettersClampVehiclesAndTrackTheHostsWorld)
                                  {none, false, 0}};
     for (const VehicleCase& c : cases) {
         h.setVehicleSnapshot(4, {c.in});
-        const auto& kept = h.dimensionWorld(4).vehicles;
+        const auto& kept = h.replicatedWorld(4).vehicles;
         ASSERT_EQ(kept.size(), c.kept ? 1u : 0u) << c.in.id;
         if (c.kept) {
             EXPECT_EQ(kept[0].gauge, c.gauge);
@@ -189,7 +189,7 @@ TEST(HostWorldState, SettersClampVehiclesAndTrackTheHostsWorld)
         }
     }
     h.setVehicleSnapshot(15, {full});
-    EXPECT_TRUE(h.dimensionWorld(0).vehicles.empty());
+    EXPECT_TRUE(h.replicatedWorld(0).vehicles.empty());
 
     CataclysmSnapshot here;
     const uint32_t first = h.hostWorldEpoch();
@@ -202,7 +202,7 @@ TEST(HostWorldState, SettersClampVehiclesAndTrackTheHostsWorld)
     h.setCataclysmSnapshot(here);
     EXPECT_EQ(h.hostWorldEpoch(), first + 1);
     EXPECT_EQ(h.hostCataclysm().worldEpoch, first + 1);
-    EXPECT_EQ(h.dimensionWorld(3).mobs.size(), 2u) << "the mobs of the world stay";
+    EXPECT_EQ(h.replicatedWorld(3).mobs.size(), 2u) << "the mobs of the world stay";
     here.sourceDimension = 40;
     h.setCataclysmSnapshot(here);
     EXPECT_EQ(h.hostCataclysm().sourceDimension, 0);

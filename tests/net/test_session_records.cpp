@@ -37,9 +37,9 @@ TEST(SessionRecords, AFreshContainerStateHasEmptySlotsAndAFreshHostNoWorldState)
     }
     const Host h;
     for (uint8_t d = 0; d < 15; ++d) {
-        EXPECT_EQ(h.dimensionWorld(d).cataclysm.hostPosition, glm::vec3(0.0f, 80.0f, 0.0f));
-        EXPECT_FALSE(h.dimensionWorld(d).cataclysm.valid);
-        EXPECT_TRUE(h.dimensionWorld(d).mobs.empty() && h.dimensionWorld(d).vehicles.empty());
+        EXPECT_EQ(h.replicatedWorld(d).cataclysm.hostPosition, glm::vec3(0.0f, 80.0f, 0.0f));
+        EXPECT_FALSE(h.replicatedWorld(d).cataclysm.valid);
+        EXPECT_TRUE(h.replicatedWorld(d).mobs.empty() && h.replicatedWorld(d).vehicles.empty());
     }
     EXPECT_EQ(h.hostWorldEpoch(), 1u);
     EXPECT_EQ(h.clientCount(), 0u);

@@ -353,7 +353,7 @@ TEST(TravelScreenWhole, AHostKeepsItsDimensionsMobsMovingBehindTheScreen)
         EXPECT_DOUBLE_EQ(s.world.travel.lastNetService, 30.0);
         for (const DimId shown : {DimId::Overworld, DimId::Inferno}) {
             SCOPED_TRACE(travelFmt("the world of dimension %.0f", static_cast<int>(shown)));
-            const net::Host::ReplicatedWorld& w = s.world.host->dimensionWorld(static_cast<uint8_t>(shown));
+            const net::Host::ReplicatedWorld& w = s.world.host->replicatedWorld(static_cast<uint8_t>(shown));
             if (shown != dim) {
                 EXPECT_TRUE(w.mobs.empty()) << "a dimension nobody stands in moves nothing";
                 continue;
