@@ -56,7 +56,7 @@ float grabTargetDistance(const glm::vec3& chest, const glm::vec3& dir, const glm
     const glm::vec2 a(dir.x, dir.z);
     const float hl = glm::length(h);
     const float al = glm::length(a);
-    if (hl > 0.001f && al > 0.001f && glm::dot(h, a) / (hl * al) < aimCos)
+    if (hl >= 0.001f && al >= 0.001f && glm::dot(h, a) / (hl * al) < aimCos)
         return -1.0f;
     return d;
 }

@@ -60,6 +60,8 @@ TEST(GrabTables, TheAimConeAndReachHoldAtTheirEdgesOnEverySide)
         {"outside the cone", {1, 0, 0}, {2, 65, 2.6f}, 0.64f, -1.0f},
         {"outside for all but a bird", {1, 0, 0}, {1.4f, 65, 2.0f}, 0.34f, 2.441f},
         {"past a bird's cone", {1, 0, 0}, {1.0f, 65, 2.8f}, 0.34f, -1.0f},
+        {"behind by the least offset that aims", {-1, 0, 0}, {0.001f, 65, 0}, 0.64f, -1.0f},
+        {"the least level part of a look that aims", {-0.001f, 1, 0}, {2, 65, 0}, 0.64f, -1.0f},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
