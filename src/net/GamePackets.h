@@ -19,6 +19,8 @@ inline constexpr size_t kMaxChunksPerRequest = 64;
 inline constexpr size_t kMaxPronounsLen = 16;
 inline constexpr size_t kMaxPoliticsLen = 24;
 inline constexpr double kCataclysmSnapshotStaleSeconds = 0.25;
+// The most container states one page of the host carries.
+inline constexpr size_t kMaxContainerStatesPerPacket = 7;
 // A join's optional tail after the profile texts: this byte, the guest's
 // 32-byte account key and its 64-byte signature over the guest's session key.
 inline constexpr uint8_t kJoinAccountBlock = 1;

@@ -20,7 +20,6 @@ constexpr size_t kQueuedVehicleLimit = 64;
 constexpr size_t kQueuedContainerLimit = 64;
 constexpr size_t kPendingContainerLimit = 64;
 constexpr size_t kPendingPollutionLimit = 256;
-constexpr size_t kMaxContainerStatesPerPacket = 7;
 constexpr size_t kMaxPollutionStatesPerPacket = 64;
 constexpr size_t kPollutionEntryBytes = 15;
 constexpr size_t kToldContainersKept = 32;

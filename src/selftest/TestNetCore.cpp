@@ -467,7 +467,7 @@ void testNet()
         host.broadcastContainerState(kCoreOverworld, {20 + i, 80, 5}, batch, 1, 0);
     }
     pump.frames(2);
-    CHECK(client.drainContainerStates().size() == 7);
+    CHECK(client.drainContainerStates().size() == net::kMaxContainerStatesPerPacket);
     CHECK(host.containerPacketCount() == packetsBefore + 1);
     CHECK(host.maxPacketSent() <= net::kMaxPacket);
 
