@@ -68,7 +68,7 @@ bool persistableMobKind(uint8_t type)
 }
 
 
-void restoreChests(const LevelData& level, Dimension& d)
+void restoreContainers(const LevelData& level, Dimension& d)
 {
     if (ownState(d))
         return;
@@ -78,7 +78,7 @@ void restoreChests(const LevelData& level, Dimension& d)
             d.containers.set({c.x, c.y, c.z}, c.slots);
 }
 
-void restoreItemLists(const LevelData& level, Dimension& d)
+void restoreGraves(const LevelData& level, Dimension& d)
 {
     if (ownState(d))
         return;
@@ -180,8 +180,8 @@ void restoreMobs(const LevelData& level, Dimension& d)
 
 void restoreDimensionState(const LevelData& level, Dimension& d)
 {
-    restoreChests(level, d);
-    restoreItemLists(level, d);
+    restoreContainers(level, d);
+    restoreGraves(level, d);
     restorePollution(level, d);
     restoreVaults(level, d);
     restoreMobs(level, d);

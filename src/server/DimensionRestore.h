@@ -17,8 +17,8 @@ struct LevelData;
 struct WorldSession;
 
 // Each takes the records of the dimension's own id, in list order.
-void restoreChests(const LevelData& level, Dimension& d);
-void restoreItemLists(const LevelData& level, Dimension& d);
+void restoreContainers(const LevelData& level, Dimension& d);
+void restoreGraves(const LevelData& level, Dimension& d);
 void restorePollution(const LevelData& level, Dimension& d);
 void restoreVaults(const LevelData& level, Dimension& d);
 void restoreMobs(const LevelData& level, Dimension& d);

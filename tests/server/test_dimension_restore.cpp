@@ -198,6 +198,23 @@ TEST(DimensionRestore, OwnStateKeepsAllButPollution)
     }
 }
 
+TEST(DimensionRestore, ContainersAndGravesRestoreOnTheirOwn)
+{
+    LevelData level;
+    level.chests.push_back({0, 1, 2, 3, {}});
+    level.chests.back().slots[4] = stackOf(items::Apple, 2);
+    level.chests.push_back({4, 1, 2, 3, {}}); // another dimension's
+    level.graves.push_back({0, 4, 5, 6, {stackOf(items::Bread, 1)}});
+    auto d = makeDim(DimId::Overworld);
+    restoreContainers(level, *d);
+    const ContainerStore::Slots* chest = d->containers.get({1, 2, 3});
+    ASSERT_NE(chest, nullptr);
+    EXPECT_EQ((*chest)[4].id, items::Apple);
+    EXPECT_FALSE(d->graves.exists({4, 5, 6})) << "graves are their own step";
+    restoreGraves(level, *d);
+    EXPECT_TRUE(d->graves.exists({4, 5, 6}));
+}
+
 TEST(DimensionRestore, GravesAndVaultsKeepOnlyWhatHoldsSomething)
 {
     auto d = makeDim(DimId::Overworld);
