@@ -64,6 +64,7 @@ void storeIdentity(WorldRefs& w)
     l.seed = w.seed;
     l.crucibleLayoutRevision = kLayoutRevision;
     l.worldGenMode = static_cast<uint32_t>(w.genMode);
+    l.superflatLayers = serializeSuperflatLayers(w.superflat.layers);
     l.superflatBiome = static_cast<uint32_t>(w.superflat.biome);
 }
 

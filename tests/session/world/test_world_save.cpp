@@ -18,6 +18,7 @@
 #include "server/Args.h"
 #include "server/BlockDrops.h"
 #include "server/DimensionTable.h"
+#include "server/Superflat.h"
 #include "session/screens/WorldList.h"
 #include "server/TravelStatus.h"
 #include "server/WorldFiles.h"
@@ -747,6 +748,23 @@ TEST(WorldSave, ResetAndNewWorldDropTheOldWorldsPocketsAndRun)
 
 // The journal and compass pins go into the level file and come back; a new world
 // starts with none, and the world's side modes start afresh.
+TEST(WorldSave, SuperflatLayersFollowTheGamesCurrentLayers)
+{
+    const fs::path dir = testsupport::freshTempDir("tevak2_superflat_layers");
+    const std::string layers = serializeSuperflatLayers(parseSuperflatConfig("bedrock:1,stone:5", 2).layers);
+    {
+        Game g;
+        resetGameSession(g.refs, 41u, dir.string());
+        createNewWorld(g.refs, glm::vec3(0.5f, 70.0f, 0.5f));
+        g.superflat = parseSuperflatConfig("bedrock:1,stone:5", 2);
+        ASSERT_TRUE(saveWorld(g.refs));
+        EXPECT_EQ(g.level.superflatLayers, layers);
+    }
+    Game g;
+    ASSERT_TRUE(loadWorld(g.refs, dir.string()));
+    EXPECT_EQ(serializeSuperflatLayers(g.superflat.layers), layers);
+}
+
 TEST(WorldSave, JournalAndPinsRoundTripAndNewWorldsStartClean)
 {
     const fs::path dir = testsupport::freshTempDir("tevak2_journal_round_trip");
