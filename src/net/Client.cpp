@@ -1060,7 +1060,7 @@ bool Client::requestCageRelease(const glm::vec3& position, const CagedAnimalData
     return true;
 }
 
-bool Client::requestVehicle(uint8_t action, uint32_t vehicle, const glm::vec3& pos, float yaw, uint8_t param)
+bool Client::requestVehicle(VehicleAction action, uint32_t vehicle, const glm::vec3& pos, float yaw, uint8_t param)
 {
     if (!welcomed_ || cataclysm_.worldEpoch == 0)
         return false;
@@ -1068,7 +1068,7 @@ bool Client::requestVehicle(uint8_t action, uint32_t vehicle, const glm::vec3& p
         return false;
     PendingVehicleRequest r;
     r.requestId = nextVehicleRequestId_++;
-    r.action = action;
+    r.action = static_cast<uint8_t>(action);
     r.vehicleId = vehicle;
     r.position = pos;
     r.yaw = yaw;
@@ -1086,7 +1086,7 @@ void Client::setVehicleInput(uint32_t vehicle, float steer, int8_t throttle, uin
     driveButtons = flags;
 }
 
-bool Client::requestGameplay(uint8_t kind, uint8_t subject, uint32_t target, const ItemStack& stack,
+bool Client::requestGameplay(GameplayActionKind kind, uint8_t subject, uint32_t target, const ItemStack& stack,
                              const glm::vec3& position, const glm::vec3& extent, float angle)
 {
     if (!welcomed_ || cataclysm_.worldEpoch == 0 || pendingGameplay_.size() >= kMaxPendingGameplay)
@@ -1095,7 +1095,7 @@ bool Client::requestGameplay(uint8_t kind, uint8_t subject, uint32_t target, con
         return false;
     PendingGameplayRequest r;
     r.requestId = nextNonZero(nextGameplayRequestId_);
-    r.kind = kind;
+    r.kind = static_cast<uint8_t>(kind);
     r.subject = subject;
     r.target = target;
     r.stack = stack;
@@ -1112,8 +1112,8 @@ bool Client::requestGameplay(const GameplayRequest& request)
 {
     ItemStack stack(request.stack.id, request.stack.count);
     stack.caged = request.stack.caged;
-    return requestGameplay(request.kind, request.entityType, request.entityNetId, stack, request.pos,
-                           request.velocity, request.yaw);
+    return requestGameplay(static_cast<GameplayActionKind>(request.kind), request.entityType, request.entityNetId,
+                           stack, request.pos, request.velocity, request.yaw);
 }
 
 bool Client::sendArkDeposit(uint64_t world, uint64_t transaction, uint8_t socket, bool query)

@@ -377,7 +377,7 @@ public:
     uint32_t inputsSent() const;
     // Asks the host to enter (0), leave (1), place (2) or take (3) a vehicle
     // (1 is the bus); false when it cannot be queued.
-    bool requestVehicle(uint8_t action, uint32_t vehicle, const glm::vec3& pos, float yaw, uint8_t slot);
+    bool requestVehicle(VehicleAction action, uint32_t vehicle, const glm::vec3& pos, float yaw, uint8_t param = 0);
     // The latest driving input for the host: steer -1..1, throttle -1, 0 or 1,
     // flags bit 0 brake, bit 1 boost, bit 2 hop.
     void setVehicleInput(uint32_t vehicle, float steer, int8_t throttle, uint8_t flags);
@@ -419,7 +419,7 @@ public:
     void requestAnimalFeed(uint32_t entity);
     void requestPhoneAnswer(uint32_t entity);
     bool sendArkDeposit(uint64_t world, uint64_t transaction, uint8_t socket, bool query);
-    bool requestGameplay(uint8_t kind, uint8_t subject, uint32_t target, const ItemStack& stack,
+    bool requestGameplay(GameplayActionKind kind, uint8_t subject, uint32_t target, const ItemStack& stack,
                          const glm::vec3& position, const glm::vec3& extent, float angle);
 
     // Reception, for the update loop and the tests.

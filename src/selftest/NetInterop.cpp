@@ -285,8 +285,9 @@ int runNetInteropClient(const char* hostText, uint16_t port)
         }
         if (f.jade && !actionsSent) {
             const bool container = client.updateContainer(kInteropContainer, interopSlots(2), false);
-            const bool gameplay = client.requestGameplay(kInteropDropItem, 0, 0, ItemStack(items::Rubber, 2),
-                                                         {10.5f, 80.0f, 10.5f}, {0.5f, 1.0f, 0.0f}, 45.0f);
+            const bool gameplay =
+                client.requestGameplay(net::GameplayActionKind::DropItem, 0, 0, ItemStack(items::Rubber, 2),
+                                       {10.5f, 80.0f, 10.5f}, {0.5f, 1.0f, 0.0f}, 45.0f);
             client.requestEdit(kInteropBroken.x, kInteropBroken.y, kInteropBroken.z, 0, 0, items::IronPickaxe, 0);
             actionsSent = container && gameplay;
         }

@@ -24,8 +24,6 @@ namespace tevak2 {
 
 namespace {
 
-constexpr uint8_t kDeliveryDropItem = 1;
-
 struct DeliveryLink {
     net::RelayServer& relay;
     void set(uint32_t dropEvery, double maxDelay)
@@ -352,7 +350,7 @@ void testNetDeliveryConsistency()
 
     // Gameplay requests: one in flight at a time, each answered once.
     auto ask = [&](int count) {
-        return client.requestGameplay(kDeliveryDropItem, 0, 0, ItemStack(items::Diamond, count), cs.pos,
+        return client.requestGameplay(net::GameplayActionKind::DropItem, 0, 0, ItemStack(items::Diamond, count), cs.pos,
                                       glm::vec3(0.0f), 0.0f);
     };
     auto answer = [&](const net::GameplayRequest& r) {

@@ -115,7 +115,7 @@ void testNetIndependentDimensions()
     CHECK(aliceFiled);
     CHECK(bobFiled);
 
-    CHECK(bob.requestVehicle(0, bus.id, bus.pos, bus.yaw, 0));
+    CHECK(bob.requestVehicle(net::VehicleAction::Enter, bus.id, bus.pos, bus.yaw, 0));
     pump(8);
     const std::vector<net::InVehicleAction> actions = host.drainVehicleActions();
     CHECK(actions.size() == 1);

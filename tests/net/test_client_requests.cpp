@@ -118,15 +118,19 @@ TEST(ClientRequests, LocalRulesRefuseBeforeSending)
     EXPECT_TRUE(s.client.requestWorldTravel(2, false));
     EXPECT_FALSE(s.client.requestWorldTravel(3, false));
     // Vehicles: a position above the world and a NaN heading are refused.
-    EXPECT_FALSE(s.client.requestVehicle(0, 1, {0.0f, 5000.0f, 0.0f}, 0.0f, 0));
-    EXPECT_FALSE(s.client.requestVehicle(0, 1, {0, 64, 0}, std::numeric_limits<float>::quiet_NaN(), 0));
+    EXPECT_FALSE(s.client.requestVehicle(VehicleAction::Enter, 1, {0.0f, 5000.0f, 0.0f}, 0.0f, 0));
+    EXPECT_FALSE(
+        s.client.requestVehicle(VehicleAction::Enter, 1, {0, 64, 0}, std::numeric_limits<float>::quiet_NaN(), 0));
     for (int i = 0; i < 4; ++i)
-        EXPECT_TRUE(s.client.requestVehicle(0, 1, {0, 64, 0}, 0.0f, 0));
-    EXPECT_FALSE(s.client.requestVehicle(0, 1, {0, 64, 0}, 0.0f, 0));
+        EXPECT_TRUE(s.client.requestVehicle(VehicleAction::Enter, 1, {0, 64, 0}, 0.0f, 0));
+    EXPECT_FALSE(s.client.requestVehicle(VehicleAction::Enter, 1, {0, 64, 0}, 0.0f, 0));
     // Gameplay: eight wait at most.
     for (int i = 0; i < 8; ++i)
-        EXPECT_TRUE(s.client.requestGameplay(1, 0, 0, ItemStack(), {1, 64, 1}, glm::vec3(1.0f), 0.0f)) << i;
-    EXPECT_FALSE(s.client.requestGameplay(1, 0, 0, ItemStack(), {1, 64, 1}, glm::vec3(1.0f), 0.0f));
+        EXPECT_TRUE(s.client.requestGameplay(GameplayActionKind::DropItem, 0, 0, ItemStack(), {1, 64, 1},
+                                             glm::vec3(1.0f), 0.0f))
+            << i;
+    EXPECT_FALSE(
+        s.client.requestGameplay(GameplayActionKind::DropItem, 0, 0, ItemStack(), {1, 64, 1}, glm::vec3(1.0f), 0.0f));
     // Ark deposits and containers.
     EXPECT_FALSE(s.client.sendArkDeposit(1, 9, 6, false));
     EXPECT_FALSE(s.client.sendArkDeposit(1, 0, 2, false));
@@ -205,8 +209,10 @@ TEST(ClientRequests, GameplayRequestsNeedFinitePlaceSizeAndHeading)
         {"a NaN place and heading", {1.0f, nan, 1.0f}, size, nan},
     };
     for (const Case& c : refused)
-        EXPECT_FALSE(s.client.requestGameplay(1, 0, 0, ItemStack(), c.position, c.extent, c.angle)) << c.what;
-    EXPECT_TRUE(s.client.requestGameplay(1, 0, 0, ItemStack(), place, size, -3.0f));
+        EXPECT_FALSE(
+            s.client.requestGameplay(GameplayActionKind::DropItem, 0, 0, ItemStack(), c.position, c.extent, c.angle))
+            << c.what;
+    EXPECT_TRUE(s.client.requestGameplay(GameplayActionKind::DropItem, 0, 0, ItemStack(), place, size, -3.0f));
 }
 
 namespace {
@@ -295,11 +301,12 @@ TEST(ClientRequests, NothingGoesOutWithoutBothAWelcomeAndAWorld)
          }},
         {"vehicle", 0, true,
          [](Client& c, const CagedAnimalData&, const std::array<ItemStack, 27>&) {
-             return c.requestVehicle(0, 1, {0, 64, 0}, 0.0f, 0);
+             return c.requestVehicle(VehicleAction::Enter, 1, {0, 64, 0}, 0.0f, 0);
          }},
         {"gameplay", 0, true,
          [](Client& c, const CagedAnimalData&, const std::array<ItemStack, 27>&) {
-             return c.requestGameplay(1, 0, 0, ItemStack(), {1, 64, 1}, glm::vec3(1.0f), 0.0f);
+             return c.requestGameplay(GameplayActionKind::DropItem, 0, 0, ItemStack(), {1, 64, 1}, glm::vec3(1.0f),
+                                      0.0f);
          }},
         {"portal travel", 0, true,
          [](Client& c, const CagedAnimalData&, const std::array<ItemStack, 27>&) {
@@ -390,8 +397,9 @@ TEST(ClientRequests, OnePassSendsTheQueueHeadsInTheirOrder)
     skin.hash[0] = 9;
     s.client.setLocalSkin(skin);
     ASSERT_TRUE(s.client.sendChat("hello"));
-    ASSERT_TRUE(s.client.requestVehicle(0, 1, {0, 64, 0}, 0.0f, 0));
-    ASSERT_TRUE(s.client.requestGameplay(1, 0, 0, ItemStack(), {1, 64, 1}, glm::vec3(1.0f), 0.0f));
+    ASSERT_TRUE(s.client.requestVehicle(VehicleAction::Enter, 1, {0, 64, 0}, 0.0f, 0));
+    ASSERT_TRUE(
+        s.client.requestGameplay(GameplayActionKind::DropItem, 0, 0, ItemStack(), {1, 64, 1}, glm::vec3(1.0f), 0.0f));
     for (int i = 0; i < 10; ++i) { // what the joining frames sent is in
         std::this_thread::sleep_for(std::chrono::microseconds(300));
         s.host.pump(s.now);

@@ -122,7 +122,8 @@ TEST(ClientResults, ResultsAnswerOnlyTheClientsOwnRequests)
 {
     ClientOnLoopback s;
     ASSERT_TRUE(s.join());
-    ASSERT_TRUE(s.client.requestGameplay(1, 0, 0, ItemStack(), {1.0f, 64.0f, 1.0f}, glm::vec3(0.0f), 0.0f));
+    ASSERT_TRUE(s.client.requestGameplay(GameplayActionKind::DropItem, 0, 0, ItemStack(), {1.0f, 64.0f, 1.0f},
+                                         glm::vec3(0.0f), 0.0f));
     ASSERT_TRUE(s.stepUntil([&] { return s.host.count(packet::GameplayRequest) > 0; }));
     const uint32_t id = resultRequestId(s.host, packet::GameplayRequest, 7);
     auto result = [](uint32_t rid, uint8_t kind) {

@@ -244,6 +244,9 @@ TEST(ClientOutgoing, EveryRequestPutsItsRecordedBytesOnTheWire)
         };
     };
     Client& c = s.client;
+    // Bytes the client carries unchanged: placing the bus, and a kind this layer leaves unnamed.
+    constexpr auto kPlace = static_cast<VehicleAction>(2);
+    constexpr auto kKind4 = static_cast<GameplayActionKind>(4);
     const std::vector<Call> calls = {
         {"attack a mob", none([&] { c.sendAttack(0, 77, 12.5f, {0.25f, 9.0f, -0.5f}, true); })},
         {"attack a player", none([&] { c.sendAttack(1, 0, 40.0f, {1.0f, 0.0f, 0.0f}, false); })},
@@ -265,11 +268,11 @@ TEST(ClientOutgoing, EveryRequestPutsItsRecordedBytesOnTheWire)
         {"phone", none([&] { c.requestPhoneAnswer(6); })},
         {"release nothing", none([&] { c.requestCageRelease({1.0f, 2.0f, 3.0f}, CagedAnimalData{}); })},
         {"release a pig", none([&] { c.requestCageRelease({1.0f, 64.0f, 3.0f}, pig); })},
-        {"vehicle", [&] { return int(c.requestVehicle(2, 44, {3.0f, 65.0f, -3.0f}, 90.0f, 7)); }},
-        {"vehicle nan yaw", [&] { return int(c.requestVehicle(2, 44, {3.0f, 65.0f, -3.0f}, nan, 7)); }},
-        {"vehicle inf place", [&] { return int(c.requestVehicle(2, 44, {inf, 65.0f, -3.0f}, 0.0f, 7)); }},
-        {"gameplay", [&] { return int(c.requestGameplay(4, 9, 1234, stack, {1.0f, 64.0f, 2.0f}, {0.5f, 1.0f, 2.0f}, -45.0f)); }},
-        {"gameplay nan angle", [&] { return int(c.requestGameplay(4, 9, 1234, stack, {1.0f, 64.0f, 2.0f}, {}, nan)); }},
+        {"vehicle", [&] { return int(c.requestVehicle(kPlace, 44, {3.0f, 65.0f, -3.0f}, 90.0f, 7)); }},
+        {"vehicle nan yaw", [&] { return int(c.requestVehicle(kPlace, 44, {3.0f, 65.0f, -3.0f}, nan, 7)); }},
+        {"vehicle inf place", [&] { return int(c.requestVehicle(kPlace, 44, {inf, 65.0f, -3.0f}, 0.0f, 7)); }},
+        {"gameplay", [&] { return int(c.requestGameplay(kKind4, 9, 1234, stack, {1.0f, 64.0f, 2.0f}, {0.5f, 1.0f, 2.0f}, -45.0f)); }},
+        {"gameplay nan angle", [&] { return int(c.requestGameplay(kKind4, 9, 1234, stack, {1.0f, 64.0f, 2.0f}, {}, nan)); }},
         {"ark query", [&] { return int(c.sendArkDeposit(0x1122334455667788ull, 99, 0, true)); }},
         {"ark socket 5", [&] { return int(c.sendArkDeposit(1, 100, 5, false)); }},
         {"ark socket 6", [&] { return int(c.sendArkDeposit(1, 101, 6, false)); }},

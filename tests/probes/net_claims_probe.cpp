@@ -251,7 +251,8 @@ int attack(const char* host, uint16_t port)
     p.run(0.3);
     p.attacker.state.held = itemOfBlock(BlockId::Bedrock);
     p.run(0.2);
-    p.attacker.client.requestGameplay(1, 0, 0, ItemStack(itemOfBlock(BlockId::Bedrock), 4096), p.attacker.state.pos,
+    p.attacker.client.requestGameplay(net::GameplayActionKind::DropItem, 0, 0,
+                                      ItemStack(itemOfBlock(BlockId::Bedrock), 4096), p.attacker.state.pos,
                                       glm::vec3(0.0f), 0.0f);
     p.run(3.0);
 

@@ -21,8 +21,6 @@ namespace {
 
 using Rig = testsupport::GuestClaimsRig;
 
-constexpr auto kHeistLockKind = static_cast<uint8_t>(net::GameplayActionKind::HeistLock);
-
 struct HeistRow {
     const char* what;
     bool found;        // the host's world has its dealership
@@ -69,8 +67,8 @@ TEST(GuestClaimsHeist, AHeistLockIsTakenOnlyForAPieceOfTheDealershipBesideTheGue
         r.world().setBlock(row.cell.x, row.cell.y, row.cell.z, row.block);
         r.results.clear();
         testing::internal::CaptureStderr();
-        const bool sent = r.guest.requestGameplay(kHeistLockKind, static_cast<uint8_t>(row.target), 0, ItemStack(),
-                                                  glm::vec3(row.cell), glm::vec3(0.0f), 0.0f);
+        const bool sent = r.guest.requestGameplay(net::GameplayActionKind::HeistLock, static_cast<uint8_t>(row.target),
+                                                  0, ItemStack(), glm::vec3(row.cell), glm::vec3(0.0f), 0.0f);
         const bool heard = sent && r.frameUntil([&] { return !r.results.empty(); }, 200);
         r.wait(0.3);
         const std::string log = testing::internal::GetCapturedStderr();

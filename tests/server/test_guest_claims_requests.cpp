@@ -206,7 +206,8 @@ void runRequestRows(bool publicSession)
         // the resolution (entity type); target 1 adds the stack's material.
         const bool chisel = row.kind == kChiselKind;
         const uint8_t type = chisel ? static_cast<uint8_t>(row.tip) : spawn ? static_cast<uint8_t>(EntityType::Zombie) : 0;
-        ASSERT_TRUE(r.guest.requestGameplay(row.kind, type, chisel ? 1 : 0, row.stack, row.pos,
+        ASSERT_TRUE(r.guest.requestGameplay(static_cast<net::GameplayActionKind>(row.kind), type, chisel ? 1 : 0,
+                                            row.stack, row.pos,
                                             chisel ? glm::vec3(row.sub) + 0.5f : glm::vec3(0.0f, 1.0f, 0.0f), 0.0f));
         ASSERT_TRUE(r.frameUntil([&] { return !r.results.empty(); }, 200));
         r.wait(0.3);
@@ -311,7 +312,8 @@ std::string answered(Rig& r, uint8_t kind, uint8_t subject, const glm::vec3& pos
     r.results.clear();
     r.toldWitness.clear();
     testing::internal::CaptureStderr();
-    const bool sent = r.guest.requestGameplay(kind, subject, 0, ItemStack(), pos, glm::vec3(0.0f), 0.0f);
+    const bool sent = r.guest.requestGameplay(static_cast<net::GameplayActionKind>(kind), subject, 0, ItemStack(), pos,
+                                              glm::vec3(0.0f), 0.0f);
     const bool heard = sent && r.frameUntil([&] { return !r.results.empty(); }, 200);
     r.wait(0.3);
     const std::string log = testing::internal::GetCapturedStderr();
@@ -384,8 +386,8 @@ void runAltarRows(bool publicSession)
     r.results.clear();
     r.guestState.held = items::Tevak4Notebook;
     r.wait(0.3);
-    ASSERT_TRUE(r.guest.requestGameplay(1, 0, 0, ItemStack(items::Tevak4Notebook, 7), glm::vec3(1.5f, 70.5f, 1.5f),
-                                        glm::vec3(0.0f, 1.0f, 0.0f), 0.0f));
+    ASSERT_TRUE(r.guest.requestGameplay(net::GameplayActionKind::DropItem, 0, 0, ItemStack(items::Tevak4Notebook, 7),
+                                        glm::vec3(1.5f, 70.5f, 1.5f), glm::vec3(0.0f, 1.0f, 0.0f), 0.0f));
     ASSERT_TRUE(r.frameUntil([&] { return !r.results.empty(); }, 200));
     EXPECT_NE(r.results.front().success, 0) << "the notebooks the host paid are in the pack";
 }
@@ -485,7 +487,8 @@ std::string asked(Rig& r, uint8_t kind, uint8_t subject, uint32_t target, const 
 {
     r.results.clear();
     testing::internal::CaptureStderr();
-    const bool sent = r.guest.requestGameplay(kind, subject, target, stack, pos, glm::vec3(0.0f), 0.0f);
+    const bool sent = r.guest.requestGameplay(static_cast<net::GameplayActionKind>(kind), subject, target, stack, pos,
+                                              glm::vec3(0.0f), 0.0f);
     const bool heard = sent && r.frameUntil([&] { return !r.results.empty(); }, 200);
     r.wait(0.3);
     const std::string log = testing::internal::GetCapturedStderr();
@@ -539,8 +542,9 @@ void expectDroppable(Rig& r, const ItemStack& stack)
     r.results.clear();
     r.guestState.held = stack.id;
     r.wait(0.3);
-    ASSERT_TRUE(r.guest.requestGameplay(1, 0, 0, stack, r.guestState.pos + glm::vec3(1.0f, 0.5f, 1.0f),
-                                        glm::vec3(0.0f, 1.0f, 0.0f), 0.0f));
+    ASSERT_TRUE(r.guest.requestGameplay(net::GameplayActionKind::DropItem, 0, 0, stack,
+                                        r.guestState.pos + glm::vec3(1.0f, 0.5f, 1.0f), glm::vec3(0.0f, 1.0f, 0.0f),
+                                        0.0f));
     ASSERT_TRUE(r.frameUntil([&] { return !r.results.empty(); }, 200));
     EXPECT_NE(r.results.front().success, 0) << "the granted stack is in the pack";
 }
@@ -916,7 +920,8 @@ void runCatchRows(bool publicSession)
     const auto honest = [pond](Rig& x) {
         x.results.clear();
         x.guestState.held = items::FishingRod;
-        ASSERT_TRUE(x.guest.requestGameplay(kCatchKind, 1, 0, ItemStack(), pond, glm::vec3(0.0f), 0.0f));
+        ASSERT_TRUE(x.guest.requestGameplay(net::GameplayActionKind::FishingCatch, 1, 0, ItemStack(), pond,
+                                            glm::vec3(0.0f), 0.0f));
         ASSERT_TRUE(x.frameUntil([&x] { return !x.results.empty(); }, 200));
         ASSERT_NE(x.results.front().success, 0);
     };
@@ -969,7 +974,8 @@ void runCatchRows(bool publicSession)
     r.results.clear();
     r.guestState.held = items::RawFish;
     r.wait(0.3);
-    ASSERT_TRUE(r.guest.requestGameplay(1, 0, 0, ItemStack(items::RawFish, static_cast<int32_t>(fish)),
+    ASSERT_TRUE(r.guest.requestGameplay(net::GameplayActionKind::DropItem, 0, 0,
+                                        ItemStack(items::RawFish, static_cast<int32_t>(fish)),
                                         glm::vec3(1.5f, 70.5f, 1.5f), glm::vec3(0.0f, 1.0f, 0.0f), 0.0f));
     ASSERT_TRUE(r.frameUntil([&] { return !r.results.empty(); }, 200));
     EXPECT_NE(r.results.front().success, 0) << "the fish the host handed are in the pack";
@@ -1016,8 +1022,9 @@ void runShardRows(bool publicSession)
         x.results.clear();
         x.guestState.held = items::ZuvovozShardJade;
         x.wait(0.3);
-        ASSERT_TRUE(x.guest.requestGameplay(1, 0, 0, ItemStack(items::ZuvovozShardJade, 1),
-                                            glm::vec3(1.5f, 70.5f, 1.5f), glm::vec3(0.0f, 1.0f, 0.0f), 0.0f));
+        ASSERT_TRUE(x.guest.requestGameplay(net::GameplayActionKind::DropItem, 0, 0,
+                                            ItemStack(items::ZuvovozShardJade, 1), glm::vec3(1.5f, 70.5f, 1.5f),
+                                            glm::vec3(0.0f, 1.0f, 0.0f), 0.0f));
         ASSERT_TRUE(x.frameUntil([&x] { return !x.results.empty(); }, 200));
         EXPECT_NE(x.results.front().success, 0) << "the shard the host handed is the guest's to drop";
     };

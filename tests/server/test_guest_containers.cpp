@@ -294,7 +294,7 @@ TEST(GuestContainers, AGuestDrivesTheHostsCarAndBusOverStepsRecord)
     std::vector<net::VehicleResult> results;
     auto ask = [&](uint8_t action, uint32_t vehicle) {
         results.clear();
-        EXPECT_TRUE(s.client.requestVehicle(action, vehicle, glm::vec3(0.0f), 0.0f, 0));
+        EXPECT_TRUE(s.client.requestVehicle(static_cast<net::VehicleAction>(action), vehicle, glm::vec3(0.0f), 0.0f));
         s.frameUntil(
             [&] {
                 for (const net::VehicleResult& r : s.client.drainVehicleResults())

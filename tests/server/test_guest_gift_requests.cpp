@@ -54,7 +54,8 @@ std::string asked(Rig& r, uint8_t kind, uint8_t subject, const glm::vec3& pos, I
     r.guestState.held = held;
     r.wait(0.3);
     testing::internal::CaptureStderr();
-    const bool sent = r.guest.requestGameplay(kind, subject, 0, stack, pos, glm::vec3(0.0f, 1.0f, 0.0f), 0.0f);
+    const bool sent = r.guest.requestGameplay(static_cast<net::GameplayActionKind>(kind), subject, 0, stack, pos,
+                                              glm::vec3(0.0f, 1.0f, 0.0f), 0.0f);
     const bool heard = sent && r.frameUntil([&] { return !r.results.empty(); }, 200);
     r.wait(0.3);
     const std::string log = testing::internal::GetCapturedStderr();
@@ -216,7 +217,8 @@ TEST(GuestGiftRequests, APaidCarTakesItsPriceFromThePackAndIsRefusedWhenThePackC
     for (const CarRow& row : rows) {
         SCOPED_TRACE(row.what);
         give(r, items::PCP, row.morePcp);
-        ASSERT_TRUE(r.guest.requestVehicle(3, 0, spot, dealershipCarYaw(slot), static_cast<uint8_t>(slot | 0x80)));
+        ASSERT_TRUE(r.guest.requestVehicle(static_cast<net::VehicleAction>(3), 0, spot, dealershipCarYaw(slot),
+                                           static_cast<uint8_t>(slot | 0x80)));
         std::vector<net::VehicleResult> answers;
         ASSERT_TRUE(r.frameUntil(
             [&] {

@@ -33,7 +33,6 @@ namespace {
 using PackRig = testsupport::GuestClaimsRig;
 
 constexpr uint8_t kPackDropKind = 1;
-constexpr uint8_t kPackCraftKind = static_cast<uint8_t>(net::GameplayActionKind::Craft);
 constexpr glm::ivec3 kPackChest{4, 70, 3};
 constexpr glm::ivec3 kPackTableAt{-2, 70, -2};
 
@@ -81,8 +80,8 @@ TEST(GuestPack, AnHonestGuestsStepsMoveThePackAndAStepPastItIsRefused)
     const ItemId pick = items::WoodPickaxe;
     const auto craft = [&r](ItemId out, int times) {
         return [&r, out, times](PackRig&) {
-            r.guest.requestGameplay(kPackCraftKind, 0, packRecipeMaking(out), ItemStack(out, times), r.guestState.pos,
-                                    glm::vec3(0.0f), 0.0f);
+            r.guest.requestGameplay(net::GameplayActionKind::Craft, 0, packRecipeMaking(out), ItemStack(out, times),
+                                    r.guestState.pos, glm::vec3(0.0f), 0.0f);
         };
     };
     int32_t leftPlanks = 0;
@@ -136,13 +135,13 @@ TEST(GuestPack, AnHonestGuestsStepsMoveThePackAndAStepPastItIsRefused)
          },
          false, "it puts in more of an item than the guest's pack holds", {{planks, 0}}},
         {"the pickaxe thrown", [pick](PackRig& g) {
-             g.guest.requestGameplay(kPackDropKind, 0, 0, ItemStack(pick, 1), g.guestState.pos + glm::vec3(1.0f, 0.5f, 1.0f),
-                                     glm::vec3(0.0f, 1.0f, 0.0f), 0.0f);
+             g.guest.requestGameplay(net::GameplayActionKind::DropItem, 0, 0, ItemStack(pick, 1),
+                                     g.guestState.pos + glm::vec3(1.0f, 0.5f, 1.0f), glm::vec3(0.0f, 1.0f, 0.0f), 0.0f);
          },
          true, nullptr, {{pick, 0}}},
         {"a second pickaxe thrown after it", [pick](PackRig& g) {
-             g.guest.requestGameplay(kPackDropKind, 0, 0, ItemStack(pick, 1), g.guestState.pos + glm::vec3(1.0f, 0.5f, 1.0f),
-                                     glm::vec3(0.0f, 1.0f, 0.0f), 0.0f);
+             g.guest.requestGameplay(net::GameplayActionKind::DropItem, 0, 0, ItemStack(pick, 1),
+                                     g.guestState.pos + glm::vec3(1.0f, 0.5f, 1.0f), glm::vec3(0.0f, 1.0f, 0.0f), 0.0f);
          },
          true, "more than the guest's pack holds", {{pick, 0}}},
         {"a use refused with nothing in the pack gives nothing back", [](PackRig& g) {
@@ -248,8 +247,8 @@ TEST(GuestPack, ABedCraftedUnderTheHostsNightmareLeavesThePackAsItWas)
         r.w.player.difficulty = c.host;
         r.results.clear();
         testing::internal::CaptureStderr();
-        r.guest.requestGameplay(kPackCraftKind, 0, static_cast<uint32_t>(recipe - table.begin()), ItemStack(bed, 1),
-                                r.guestState.pos, glm::vec3(0.0f), 0.0f);
+        r.guest.requestGameplay(net::GameplayActionKind::Craft, 0, static_cast<uint32_t>(recipe - table.begin()),
+                                ItemStack(bed, 1), r.guestState.pos, glm::vec3(0.0f), 0.0f);
         EXPECT_TRUE(r.frameUntil([&] { return !r.results.empty(); }, 200));
         r.wait(0.2);
         const std::string log = testing::internal::GetCapturedStderr();

@@ -161,8 +161,8 @@ void tellCrafts(NetplayRefs& s)
         if (recipe < 0 || static_cast<size_t>(recipe) >= table.size())
             continue;
         const ItemStack made(table[static_cast<size_t>(recipe)].out.id, times);
-        if (!s.frame.client->requestGameplay(kCraft, 0, static_cast<uint32_t>(recipe), made, s.world.player.pos,
-                                             glm::vec3(0.0f), 0.0f))
+        if (!s.frame.client->requestGameplay(net::GameplayActionKind::Craft, 0, static_cast<uint32_t>(recipe), made,
+                                             s.world.player.pos, glm::vec3(0.0f), 0.0f))
             break;
     }
     crafts.erase(crafts.begin(), crafts.begin() + static_cast<std::ptrdiff_t>(told));
@@ -218,8 +218,8 @@ void tellTrades(NetplayRefs& s)
     for (; told < cs.tradesToTell.size(); ++told) {
         const ClientStepState::MadeTrade& t = cs.tradesToTell[told];
         const ItemStack got(t.offer.reward, t.offer.rewardCount);
-        if (!s.frame.client->requestGameplay(kTrade, t.row, t.villager, got, s.world.player.pos, glm::vec3(0.0f),
-                                             static_cast<float>(t.offer.costCount)))
+        if (!s.frame.client->requestGameplay(net::GameplayActionKind::Trade, t.row, t.villager, got, s.world.player.pos,
+                                             glm::vec3(0.0f), static_cast<float>(t.offer.costCount)))
             break;
         cs.tradesTold.push_back(t);
     }

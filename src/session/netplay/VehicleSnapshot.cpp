@@ -34,7 +34,7 @@ constexpr uint8_t kLocalDriver = 0;
 constexpr float kFullTank = 100.0f;
 constexpr uint32_t kFirstDealershipId = 256;
 constexpr uint32_t kLastDealershipId = 260;
-constexpr uint8_t kLeaveAction = 1;
+constexpr auto kLeaveAction = static_cast<net::VehicleAction>(1);
 
 Car& carWithId(std::vector<Car>& cars, uint32_t id)
 {
@@ -216,7 +216,7 @@ void leaveCar(VehicleSeat& seat, WorldSession& w, net::Client* client)
     if (index >= 0 && static_cast<size_t>(index) < w.cars.size()) {
         Car& car = w.cars[static_cast<size_t>(index)];
         if (client) {
-            client->requestVehicle(kLeaveAction, car.id, car.pos, car.yaw, 0);
+            client->requestVehicle(kLeaveAction, car.id, car.pos, car.yaw);
             client->clearDrivenVehicle();
             seat.leaving = car.id;
         } else {

@@ -53,9 +53,9 @@ constexpr double kTravelCooldown = 1.0;
 // the block's cell and the outcome, and the answer brings the stacks.
 void askBlockGift(UseContext& c, net::BlockGiftOutcome outcome, const glm::ivec3& cell, const char* line)
 {
-    constexpr auto kGift = static_cast<uint8_t>(net::GameplayActionKind::BlockGift);
-    const bool asked = c.requestGameplay && c.requestGameplay(kGift, ITEM_NONE, 0, glm::vec3(cell) + glm::vec3(0.5f),
-                                                              0.0f, static_cast<uint8_t>(outcome), 0);
+    const bool asked = c.requestGameplay &&
+                       c.requestGameplay(net::GameplayActionKind::BlockGift, ITEM_NONE, 0,
+                                         glm::vec3(cell) + glm::vec3(0.5f), 0.0f, static_cast<uint8_t>(outcome), 0);
     use::say(c, asked ? line : "[HOST] The host could not be asked yet; use it again.");
 }
 
@@ -288,9 +288,9 @@ bool moonFusion(UseContext& c)
         if (block != BlockId::ShinyMoonCrystal ||
             (!pliers && !(LunarTrinity::holdingHeartSwords(c.inventory) && LunarTrinity::hotbarHasCatalysts(c.inventory))))
             return false;
-        constexpr auto kFusion = static_cast<uint8_t>(net::GameplayActionKind::MoonFusion);
-        const bool asked = c.requestGameplay && c.requestGameplay(kFusion, ITEM_NONE, 0, glm::vec3(c.hit.cell) + 0.5f,
-                                                                  c.player.camera.yaw, pliers ? kPliersFusion : kGiftFusion, 0);
+        const bool asked = c.requestGameplay && c.requestGameplay(net::GameplayActionKind::MoonFusion, ITEM_NONE, 0,
+                                                                  glm::vec3(c.hit.cell) + 0.5f, c.player.camera.yaw,
+                                                                  pliers ? kPliersFusion : kGiftFusion, 0);
         use::say(c, asked ? "[MOON] Asking the host to fuse at the crystal..." : "[MOON] The host could not be asked.");
         return true;
     }

@@ -184,10 +184,9 @@ bool useScatlingTrader(PlayRefs& s, const Entity& e)
     const bool ready = s.world.player.mode == GameMode::Creative || ScatlingCampaign::jobReady(s.world.inventory, campaign);
     // A joined guest hands the goods to the host, which pays from its own count of the jobs.
     if (ready && s.frame.client) {
-        constexpr auto kJob = static_cast<uint8_t>(net::GameplayActionKind::JobDone);
-        const bool asked = s.frame.client->requestGameplay(kJob, kScatlingJob, campaign.jobsCompleted,
-                                                           ItemStack(job.wanted, job.wantedCount), e.pos,
-                                                           glm::vec3(0.0f), 0.0f);
+        const bool asked =
+            s.frame.client->requestGameplay(net::GameplayActionKind::JobDone, kScatlingJob, campaign.jobsCompleted,
+                                            ItemStack(job.wanted, job.wantedCount), e.pos, glm::vec3(0.0f), 0.0f);
         s.chat.addLine(asked ? "[OPTIONAL SCATLING JOB] Handing the job in through the host..."
                              : "[OPTIONAL SCATLING JOB] The host could not be asked.");
         return true;

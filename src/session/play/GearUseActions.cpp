@@ -312,9 +312,8 @@ void landCatch(UseContext& c, int grade)
     if (c.client) {
         // A joined game's catch is the host's to hand out, with its score; the
         // catch counts here once the host's answer brings it.
-        constexpr auto kCatch = static_cast<uint8_t>(net::GameplayActionKind::FishingCatch);
-        if (!c.requestGameplay ||
-            !c.requestGameplay(kCatch, ITEM_NONE, 0, bobber, 0.0f, static_cast<uint8_t>(grade), 0))
+        if (!c.requestGameplay || !c.requestGameplay(net::GameplayActionKind::FishingCatch, ITEM_NONE, 0, bobber, 0.0f,
+                                                     static_cast<uint8_t>(grade), 0))
             use::say(c, "[FISHING] The host could not be asked for the catch.");
         return;
     }
@@ -450,7 +449,7 @@ bool clampy(UseContext& c)
     const glm::vec3 at = glm::vec3(above) + glm::vec3(0.5f, 0.0f, 0.5f);
     if (c.client) {
         if (c.requestVehicle)
-            c.requestVehicle(2, 1, at, c.player.camera.yaw);
+            c.requestVehicle(static_cast<net::VehicleAction>(2), 1, at, c.player.camera.yaw);
         use::say(c, "[BUS] Asking the host to place the bus...");
         return true;
     }

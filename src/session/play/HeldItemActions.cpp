@@ -54,8 +54,7 @@ constexpr uint32_t kArmourWashed = 0x2000000u;
 constexpr int kLighter = 44;
 constexpr int kThrower = 21;
 // Gameplay requests a client sends instead of spawning.
-constexpr uint8_t kGameplaySpawn = static_cast<uint8_t>(net::GameplayActionKind::Summon);
-constexpr uint8_t kGameplayPlaceBall = 9;
+constexpr auto kGameplayPlaceBall = static_cast<net::GameplayActionKind>(9);
 constexpr uint8_t kFirstDungeonKind = 126;
 constexpr uint8_t kLastDungeonKind = 128;
 constexpr int kMazeFloor = 61;
@@ -107,9 +106,9 @@ std::string biomeNameAt(UseContext& c, const glm::vec3& at)
 // a bucket's cell and grants the filled vessel, which this game shows.
 bool askFill(UseContext& c, uint8_t vessel)
 {
-    constexpr auto kFill = static_cast<uint8_t>(net::GameplayActionKind::FillVessel);
-    const bool asked = c.requestGameplay && c.requestGameplay(kFill, ITEM_NONE, 0, glm::vec3(c.hit.cell) + 0.5f,
-                                                              c.player.camera.yaw, vessel, 0);
+    const bool asked =
+        c.requestGameplay && c.requestGameplay(net::GameplayActionKind::FillVessel, ITEM_NONE, 0,
+                                               glm::vec3(c.hit.cell) + 0.5f, c.player.camera.yaw, vessel, 0);
     if (!asked)
         use::say(c, "[MULTIPLAYER] The previous request is still pending.");
     return true;
@@ -253,7 +252,7 @@ bool spawnEgg(UseContext& c)
     if (c.client) {
         // The host hatches it and takes the egg with its answer.
         if (c.requestGameplay)
-            c.requestGameplay(kGameplaySpawn, held, 1, at, yawToward(c), static_cast<uint8_t>(kind),
+            c.requestGameplay(net::GameplayActionKind::Summon, held, 1, at, yawToward(c), static_cast<uint8_t>(kind),
                               dungeonKind ? dungeonElement(c) : 0);
         use::say(c, "[SPAWN EGG] Asking the host to hatch this mob...");
         return true;

@@ -622,9 +622,8 @@ glm::vec2 matchMove(bool left, bool right, bool up, bool down, glm::vec2 stick)
 void payAltarWin(PlayRefs& s, const glm::ivec3& altar, uint8_t challenge)
 {
     if (s.frame.client) {
-        constexpr auto kPrize = static_cast<uint8_t>(net::GameplayActionKind::AltarPrize);
-        if (s.frame.client->requestGameplay(kPrize, challenge, 0, ItemStack(), glm::vec3(altar) + glm::vec3(0.5f),
-                                            glm::vec3(0.0f), 0.0f))
+        if (s.frame.client->requestGameplay(net::GameplayActionKind::AltarPrize, challenge, 0, ItemStack(),
+                                            glm::vec3(altar) + glm::vec3(0.5f), glm::vec3(0.0f), 0.0f))
             s.chat.addLine("[WEED] Asking the host for the altar's prize...");
         else
             s.chat.addLine("[WEED] The host could not be asked for the altar's prize.");
@@ -646,8 +645,8 @@ void payAltarWin(PlayRefs& s, const glm::ivec3& altar, uint8_t challenge)
 void payWorldCupWin(PlayRefs& s)
 {
     if (s.frame.client) {
-        constexpr auto kCup = static_cast<uint8_t>(net::GameplayActionKind::WorldCupWin);
-        if (s.frame.client->requestGameplay(kCup, 0, 0, ItemStack(), s.world.player.pos, glm::vec3(0.0f), 0.0f))
+        if (s.frame.client->requestGameplay(net::GameplayActionKind::WorldCupWin, 0, 0, ItemStack(), s.world.player.pos,
+                                            glm::vec3(0.0f), 0.0f))
             s.chat.addLine("[WORLD CUP] FULL TIME. Asking the host to record the win...");
         else
             s.chat.addLine("[WORLD CUP] FULL TIME. The host could not be asked to record the win.");

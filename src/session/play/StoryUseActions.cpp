@@ -155,7 +155,7 @@ bool arkAltar(UseContext& c)
         return false;
     if (c.client) {
         if (c.requestGameplay)
-            c.requestGameplay(15, ITEM_NONE, 0, glm::vec3(kArkAltar), 0.0f, 0, 0);
+            c.requestGameplay(static_cast<net::GameplayActionKind>(15), ITEM_NONE, 0, glm::vec3(kArkAltar), 0.0f, 0, 0);
         use::say(c, "[ARK] Asking the host to start the encounter. No shards are charged.");
         return true;
     }

@@ -259,12 +259,12 @@ void bindSessionHooks(PlayRefs& s, UseContext& c)
         return s.travelTo(target, arrival, false, static_cast<int32_t>(JadeTravel::Cause::DungeonGate), false);
     };
     c.openDungeonRun = [&s](const glm::ivec3& gate) { return openDungeonRun(s.world, gate); };
-    c.requestGameplay = [&s](uint8_t kind, uint16_t item, int32_t count, const glm::vec3& pos, float yaw,
-                             uint8_t entityType, uint32_t target) {
+    c.requestGameplay = [&s](net::GameplayActionKind kind, uint16_t item, int32_t count, const glm::vec3& pos,
+                             float yaw, uint8_t entityType, uint32_t target) {
         if (!s.frame.client)
             return false;
         net::GameplayRequest r;
-        r.kind = kind;
+        r.kind = static_cast<uint8_t>(kind);
         r.dimension = static_cast<uint8_t>(s.world.activeDim);
         r.entityType = entityType;
         r.entityNetId = target;
@@ -309,9 +309,9 @@ void bindSessionHooks(PlayRefs& s, UseContext& c)
     };
     c.offerAtSocket = [&s](int socket) { s.gateOffering(socket); };
     c.startEncounter = [&s](bool forceUnlock) { return s.gateEncounterStart(forceUnlock); };
-    c.requestVehicle = [&s](uint8_t action, uint32_t vehicle, const glm::vec3& pos, float yaw) {
+    c.requestVehicle = [&s](net::VehicleAction action, uint32_t vehicle, const glm::vec3& pos, float yaw) {
         if (s.frame.client)
-            s.frame.client->requestVehicle(action, vehicle, pos, yaw, 0);
+            s.frame.client->requestVehicle(action, vehicle, pos, yaw);
     };
     c.sendShot = [&s](uint8_t kind, const glm::vec3& from, const glm::vec3& vel, float power) {
         if (s.frame.client)

@@ -43,6 +43,8 @@ struct PlayRefs;
 struct WorldEdits;
 namespace net {
 struct GameplayRequest;
+enum class GameplayActionKind : uint8_t;
+enum class VehicleAction : uint8_t;
 }
 
 struct UseContext {
@@ -99,7 +101,7 @@ struct UseContext {
     std::function<bool(DimId target, const glm::vec3& arrival)> travelByDungeonGate;
     // A joined game's requests to its host; absent offline. entityType and
     // target are the request's entity kind and its variant or entity id.
-    std::function<bool(uint8_t kind, uint16_t item, int32_t count, const glm::vec3& pos, float yaw,
+    std::function<bool(net::GameplayActionKind kind, uint16_t item, int32_t count, const glm::vec3& pos, float yaw,
                        uint8_t entityType, uint32_t target)>
         requestGameplay;
     // A joined game's liquid-gun parcel for the host: the full bucket, the muzzle and the look.
@@ -114,7 +116,7 @@ struct UseContext {
     // Asks the host to release a caged animal at the position; false while an
     // earlier release still waits for the host's answer.
     std::function<bool(const glm::vec3& pos, const CagedAnimalData& animal)> requestCageRelease;
-    std::function<void(uint8_t action, uint32_t vehicle, const glm::vec3& pos, float yaw)> requestVehicle;
+    std::function<void(net::VehicleAction action, uint32_t vehicle, const glm::vec3& pos, float yaw)> requestVehicle;
     // A joined game's shot of a held weapon, which the host launches: the
     // projectile kind, where it starts, its velocity and power.
     std::function<void(uint8_t kind, const glm::vec3& from, const glm::vec3& vel, float power)> sendShot;

@@ -33,8 +33,7 @@ namespace tevak2 {
 
 namespace {
 
-constexpr uint8_t kEnterAction = static_cast<uint8_t>(net::VehicleAction::Enter);
-constexpr uint8_t kLeaveAction = 1;
+constexpr auto kLeaveAction = static_cast<net::VehicleAction>(1);
 // A car is reached from 3.6 blocks; the host takes a guest's request from 4.5,
 // so one that has moved a little since asking is still seated.
 constexpr float kCarReachSq = 3.6f * 3.6f;
@@ -236,7 +235,7 @@ bool enterNearbyCar(PlayRefs& s)
         return false;
     const Car& c = s.world.cars[static_cast<size_t>(car)];
     if (s.frame.client) {
-        s.frame.client->requestVehicle(kEnterAction, c.id, c.pos, c.yaw, 0);
+        s.frame.client->requestVehicle(net::VehicleAction::Enter, c.id, c.pos, c.yaw);
         s.vehicleSeat.leaving = 0;
     }
     else
@@ -254,7 +253,7 @@ bool boardNearbyBus(PlayRefs& s)
     if (!bus.active || dx * dx + dz * dz > kBusReachSq || guestDrives)
         return false;
     if (s.frame.client) {
-        s.frame.client->requestVehicle(kEnterAction, kBusVehicleId, bus.pos, bus.yaw, 0);
+        s.frame.client->requestVehicle(net::VehicleAction::Enter, kBusVehicleId, bus.pos, bus.yaw);
         s.vehicleSeat.leaving = 0;
     }
     else
@@ -271,7 +270,7 @@ bool stepOutOfVehicle(PlayRefs& s)
     if (!s.world.bus.driving)
         return false;
     if (s.frame.client) {
-        s.frame.client->requestVehicle(kLeaveAction, kBusVehicleId, s.world.bus.pos, s.world.bus.yaw, 0);
+        s.frame.client->requestVehicle(kLeaveAction, kBusVehicleId, s.world.bus.pos, s.world.bus.yaw);
         s.vehicleSeat.leaving = kBusVehicleId;
     }
     if (s.world.bus.flying) {

@@ -122,9 +122,8 @@ void bulletinBoard(PlayRefs& s, const glm::ivec3& centre, const glm::ivec3& cell
     const bool ready = s.world.player.mode == GameMode::Creative || s.world.inventory.count(job.item) >= job.count;
     // A joined guest hands the goods to the host, which pays from its own count of the jobs.
     if (ready && s.frame.client) {
-        constexpr auto kJob = static_cast<uint8_t>(net::GameplayActionKind::JobDone);
-        const bool asked = s.frame.client->requestGameplay(kJob, kBulletinJob, level.villagersHelped,
-                                                           ItemStack(job.item, job.count),
+        const bool asked = s.frame.client->requestGameplay(net::GameplayActionKind::JobDone, kBulletinJob,
+                                                           level.villagersHelped, ItemStack(job.item, job.count),
                                                            glm::vec3(cell) + glm::vec3(0.5f), glm::vec3(0.0f), 0.0f);
         villageSay(s, b, asked ? "Handing the request in through the host..." : "The host could not be asked.");
         return;

@@ -392,7 +392,7 @@ void updateSurroundings(Session& s, double now, float dt, double& liftCooldown)
         r.askPlacement = [session, client](int c, const glm::vec3& at) {
             using Kind = net::GameplayActionKind;
             const bool lift = c >= 0;
-            const auto kind = static_cast<uint8_t>(lift ? Kind::ChamberLift : Kind::ChamberReturn);
+            const Kind kind = lift ? Kind::ChamberLift : Kind::ChamberReturn;
             return client->requestGameplay(kind, static_cast<uint8_t>(lift ? c : 0), 0, ItemStack(),
                                            lift ? session->world.player.pos : at, glm::vec3(0.0f), 0.0f);
         };

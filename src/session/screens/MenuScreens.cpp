@@ -134,9 +134,8 @@ void jadeAnswer(ScreenRefs& s, int answer)
         return;
     if (answer == kJadeClaimShard && f.client) {
         // A joined game's shard is the host's to hand; its answer brings it.
-        constexpr auto kClaim = static_cast<uint8_t>(net::GameplayActionKind::JadeHiatusShard);
-        if (!ownsJadeShard(s) &&
-            !f.client->requestGameplay(kClaim, 0, 0, ItemStack(), s.world.player.pos, glm::vec3(0.0f), 0.0f))
+        if (!ownsJadeShard(s) && !f.client->requestGameplay(net::GameplayActionKind::JadeHiatusShard, 0, 0, ItemStack(),
+                                                            s.world.player.pos, glm::vec3(0.0f), 0.0f))
             s.chat.addLine("[JADE] The host could not be asked for the hiatus shard.");
     } else if (answer == kJadeClaimShard && claimJadeHiatusShard(s.world.worldState.journal, s.world.inventory)) {
         s.chat.addLine(kHiatusShardLine);

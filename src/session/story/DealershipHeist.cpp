@@ -21,7 +21,7 @@ namespace tevak2 {
 
 namespace {
 
-constexpr uint8_t kTakeCarAction = 3;
+constexpr auto kTakeCarAction = static_cast<net::VehicleAction>(3);
 constexpr uint8_t kPaidSlotBit = 0x80;
 
 } // namespace
@@ -65,8 +65,8 @@ void takeDealershipShotgun(StoryRefs& s)
         pickUpShotgun(s.world);
         return;
     }
-    constexpr auto kTake = static_cast<uint8_t>(net::GameplayActionKind::TakeShotgun);
-    if (s.frame.client->requestGameplay(kTake, 0, 0, ItemStack(), s.world.player.pos, glm::vec3(0.0f), 0.0f))
+    if (s.frame.client->requestGameplay(net::GameplayActionKind::TakeShotgun, 0, 0, ItemStack(), s.world.player.pos,
+                                        glm::vec3(0.0f), 0.0f))
         s.chat.addLine("[EVCO] Asking the host to open the display case...");
 }
 

@@ -40,8 +40,8 @@ void lockWorld(StoryRefs& s, const HeistWarning& w)
         lockHeistDifficulty(s.world, static_cast<HeistTarget>(w.target));
         return;
     }
-    constexpr auto kLock = static_cast<uint8_t>(net::GameplayActionKind::HeistLock);
-    if (s.frame.client->requestGameplay(kLock, w.target, 0, ItemStack(), glm::vec3(w.block), glm::vec3(0.0f), 0.0f))
+    if (s.frame.client->requestGameplay(net::GameplayActionKind::HeistLock, w.target, 0, ItemStack(),
+                                        glm::vec3(w.block), glm::vec3(0.0f), 0.0f))
         s.chat.addLine("[EVCO] Telling the host...");
 }
 

@@ -326,8 +326,8 @@ void fractalJourneyStep(StoryRefs& s)
         if (!s.frame.client) {
             shoreGift(s.world.story, s.world.inventory);
         } else if (s.world.story.aveldraGift) {
-            constexpr auto kGift = static_cast<uint8_t>(net::GameplayActionKind::ShoreGift);
-            if (s.frame.client->requestGameplay(kGift, 0, 0, ItemStack(), s.world.player.pos, glm::vec3(0.0f), 0.0f))
+            if (s.frame.client->requestGameplay(net::GameplayActionKind::ShoreGift, 0, 0, ItemStack(),
+                                                s.world.player.pos, glm::vec3(0.0f), 0.0f))
                 s.world.story.aveldraGift = false;
         }
         return;

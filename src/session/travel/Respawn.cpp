@@ -54,8 +54,8 @@ bool respawnPlayer(TravelRefs& s)
     // host puts the body at the chamber's start.
     if (net::Client* client = s.frame.client.get())
         r.askChamberStart = [client](const glm::vec3& start) {
-            constexpr auto kReturn = static_cast<uint8_t>(net::GameplayActionKind::ChamberReturn);
-            return client->requestGameplay(kReturn, 0, 0, ItemStack(), start, glm::vec3(0.0f), 0.0f);
+            return client->requestGameplay(net::GameplayActionKind::ChamberReturn, 0, 0, ItemStack(), start,
+                                           glm::vec3(0.0f), 0.0f);
         };
     if (!respawnInWorld(r)) {
         awaitHostsWaking(s, travelLabel(DimId::Crucible));

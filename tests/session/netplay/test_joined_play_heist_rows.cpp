@@ -175,7 +175,8 @@ Row dealershipPieceTorn()
 // plain block, of a target this ask does not name. Each is refused and told.
 Row heistLocksForged()
 {
-    return Row{"heist locks asked of nothing, far off or of the wrong target are refused", false,
+    return Row{"heist locks asked of nothing, far off or of the wrong target are refused",
+               false,
                [](JoinedPlayRig& rig, Session& s) {
                    dealershipBeside(s, true);
                    dealershipBeside(rig.host(), true);
@@ -194,7 +195,6 @@ Row heistLocksForged()
                    return t;
                },
                [](JoinedPlayRig& rig, Session& s, Target& t) {
-                   constexpr auto kLock = static_cast<uint8_t>(net::GameplayActionKind::HeistLock);
                    const glm::ivec3 site = rig.host().world.worldState.dealershipSite;
                    const glm::ivec3 far(site.x + kDealershipMinX, t.cell.y, site.z + kDealershipMinZ);
                    const std::pair<HeistTarget, glm::ivec3> asks[] = {
@@ -204,8 +204,8 @@ Row heistLocksForged()
                        {HeistTarget::Car, t.cell},
                    };
                    for (const auto& [target, cell] : asks) {
-                       s.frame.client->requestGameplay(kLock, static_cast<uint8_t>(target), 0, ItemStack(),
-                                                       glm::vec3(cell), glm::vec3(0.0f), 0.0f);
+                       s.frame.client->requestGameplay(net::GameplayActionKind::HeistLock, static_cast<uint8_t>(target),
+                                                       0, ItemStack(), glm::vec3(cell), glm::vec3(0.0f), 0.0f);
                        rig.passes(6);
                    }
                    rig.passes(20);
@@ -341,9 +341,9 @@ std::string chamberLiftOfAGuest(JoinedPlayRig& rig)
     };
     const bool lifted = rig.passesUntil(atNext, 600);
     // The witness, settled at the chamber's start, asks for the lift it never rode.
-    constexpr auto kLift = static_cast<uint8_t>(net::GameplayActionKind::ChamberLift);
     const glm::vec3 witnessAt = w.world.player.pos;
-    w.frame.client->requestGameplay(kLift, 1, 0, ItemStack(), w.world.player.pos, glm::vec3(0.0f), 0.0f);
+    w.frame.client->requestGameplay(net::GameplayActionKind::ChamberLift, 1, 0, ItemStack(), w.world.player.pos,
+                                    glm::vec3(0.0f), 0.0f);
     rig.passes(120); // two seconds on, it still stands there
     const std::string log = testing::internal::GetCapturedStderr();
     std::string out = lifted ? "lifted to chamber 2" : "still in chamber 1";
@@ -384,9 +384,9 @@ std::string chamberReturnOfAGuest(JoinedPlayRig& rig)
     // and into the next chamber: neither is a spot it left.
     Session& w = rig.witness();
     const glm::vec3 witnessAt = w.world.player.pos;
-    constexpr auto kReturn = static_cast<uint8_t>(net::GameplayActionKind::ChamberReturn);
     for (const glm::vec3& to : {witnessAt - glm::vec3(0.0f, 0.0f, 6.0f), safe}) {
-        w.frame.client->requestGameplay(kReturn, 0, 0, ItemStack(), to, glm::vec3(0.0f), 0.0f);
+        w.frame.client->requestGameplay(net::GameplayActionKind::ChamberReturn, 0, 0, ItemStack(), to, glm::vec3(0.0f),
+                                        0.0f);
         rig.passes(5);
     }
     if (!h.world.host->transitionClient(id, static_cast<uint8_t>(DimId::Crucible), roof))

@@ -1030,9 +1030,9 @@ TEST(UseActions, AGuestsFillAndFusionAskTheHostAndGrantNothingHere)
         std::vector<Asked> asked;
         r.tweak = [&asked, &k](UseContext& c) {
             c.gunMode = k.gunMode;
-            c.requestGameplay = [&asked](uint8_t kind, uint16_t, int32_t, const glm::vec3& pos, float, uint8_t subject,
-                                         uint32_t) {
-                asked.push_back({kind, subject, pos});
+            c.requestGameplay = [&asked](net::GameplayActionKind kind, uint16_t, int32_t, const glm::vec3& pos, float,
+                                         uint8_t subject, uint32_t) {
+                asked.push_back({static_cast<uint8_t>(kind), subject, pos});
                 return true;
             };
         };

@@ -294,9 +294,9 @@ TEST(UseActions, ClientBallsAndEggsAskTheHost)
         std::vector<Asked> asked;
         r.tweak = [&](UseContext& c) {
             c.controller = &controller;
-            c.requestGameplay = [&asked](uint8_t kind, uint16_t item, int32_t count, const glm::vec3& pos, float yaw,
-                                         uint8_t entityType, uint32_t target) {
-                asked.push_back({kind, item, count, pos, yaw, entityType, target});
+            c.requestGameplay = [&asked](net::GameplayActionKind kind, uint16_t item, int32_t count,
+                                         const glm::vec3& pos, float yaw, uint8_t entityType, uint32_t target) {
+                asked.push_back({static_cast<uint8_t>(kind), item, count, pos, yaw, entityType, target});
                 return true;
             };
         };
@@ -733,9 +733,9 @@ TEST(UseActions, AJoinedCatchAsksTheHostAndAddsNothingItself)
         std::vector<Asked> asked;
         UseContext c = r.context();
         c.fishing = &game;
-        c.requestGameplay = [&](uint8_t kind, uint16_t, int32_t, const glm::vec3& pos, float, uint8_t type,
-                                uint32_t) {
-            asked.push_back({kind, type, pos});
+        c.requestGameplay = [&](net::GameplayActionKind kind, uint16_t, int32_t, const glm::vec3& pos, float,
+                                uint8_t type, uint32_t) {
+            asked.push_back({static_cast<uint8_t>(kind), type, pos});
             return k.sent;
         };
         r.level.achievements = 0;
@@ -773,9 +773,9 @@ TEST(UseActions, ThePedestalsPortalDeviceIsAskedOfTheHostWhenJoined)
         r.lookAt(cell);
         std::vector<std::pair<uint8_t, glm::vec3>> asked;
         r.tweak = [&asked](UseContext& c) {
-            c.requestGameplay = [&asked](uint8_t kind, uint16_t, int32_t, const glm::vec3& pos, float, uint8_t,
-                                         uint32_t) {
-                asked.emplace_back(kind, pos);
+            c.requestGameplay = [&asked](net::GameplayActionKind kind, uint16_t, int32_t, const glm::vec3& pos, float,
+                                         uint8_t, uint32_t) {
+                asked.emplace_back(static_cast<uint8_t>(kind), pos);
                 return true;
             };
         };
