@@ -140,16 +140,16 @@ TEST(SidemodeEdgesOfPlay, AGrabTakesWhatLiesOnTheEdgeOfReachAndAim)
         EXPECT_EQ(grabTargetDistance(chest, east, c.feet, point, c.reach, c.aimCos), c.want)
             << c.feet.x << "," << c.feet.y << "," << c.feet.z << " reach " << c.reach << " cos " << c.aimCos;
     EXPECT_EQ(grabTargetDistance(chest, glm::vec3(0, 1, 0), {4, 0, 3}, point, 10.0f, 0.99f), 5.0f); // aiming up
-    // The cone holds only where the offset and the look both lie longer than
-    // 0.001 across the ground: just that far, a creature behind is still taken.
+    // The cone holds where the offset and the look both lie at least 0.001
+    // across the ground: just short of that, a creature behind is still taken.
     const struct {
         glm::vec3 dir, feet;
         bool taken;
     } edges[] = {
-        {east, {-0.001f, 0, 0}, true},
-        {{-0.001f, 1, 0}, {4, 0, 3}, true},
-        {east, {-0.002f, 0, 0}, false},
-        {{-0.002f, 1, 0}, {4, 0, 3}, false},
+        {east, {-0.0009f, 0, 0}, true},
+        {{-0.0009f, 1, 0}, {4, 0, 3}, true},
+        {east, {-0.001f, 0, 0}, false},
+        {{-0.001f, 1, 0}, {4, 0, 3}, false},
     };
     for (const auto& e : edges)
         EXPECT_EQ(grabTargetDistance(chest, e.dir, e.feet, point, 10.0f, 0.8f) >= 0.0f, e.taken)
