@@ -19,6 +19,8 @@
 #include "server/BlockDrops.h"
 #include "server/DimensionTable.h"
 #include "server/Superflat.h"
+#include "block/BlockRegistry.h"
+#include "block/ItemRegistry.h"
 #include "session/screens/WorldList.h"
 #include "server/TravelStatus.h"
 #include "server/WorldFiles.h"
@@ -746,10 +748,11 @@ TEST(WorldSave, ResetAndNewWorldDropTheOldWorldsPocketsAndRun)
     fs::remove_all(dir);
 }
 
-// The journal and compass pins go into the level file and come back; a new world
-// starts with none, and the world's side modes start afresh.
+// A save keeps the superflat layers the game runs with, not those it loaded.
 TEST(WorldSave, SuperflatLayersFollowTheGamesCurrentLayers)
 {
+    BlockRegistry::init();
+    ItemRegistry::init();
     const fs::path dir = testsupport::freshTempDir("tevak2_superflat_layers");
     const std::string layers = serializeSuperflatLayers(parseSuperflatConfig("bedrock:1,stone:5", 2).layers);
     {
@@ -765,6 +768,8 @@ TEST(WorldSave, SuperflatLayersFollowTheGamesCurrentLayers)
     EXPECT_EQ(serializeSuperflatLayers(g.superflat.layers), layers);
 }
 
+// The journal and compass pins go into the level file and come back; a new world
+// starts with none, and the world's side modes start afresh.
 TEST(WorldSave, JournalAndPinsRoundTripAndNewWorldsStartClean)
 {
     const fs::path dir = testsupport::freshTempDir("tevak2_journal_round_trip");
