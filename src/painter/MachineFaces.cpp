@@ -5,6 +5,7 @@
 #include "painter/TileRecipes.h"
 
 #include <algorithm>
+#include <cstdint>
 
 namespace tevak2 {
 
@@ -62,18 +63,19 @@ static_assert(sizeof(kMachineBadges) / sizeof(kMachineBadges[0]) == 40);
 
 // The eight workshop machines; the index is the machine number.
 struct WorkshopMachine {
-    int front, side, top, display;
+    Tile front, side, top;
+    int32_t display;
 };
 
-constexpr WorkshopMachine kWorkshopMachines[] = {
-    {31, 32, 33, 0},    // furnace
-    {308, 306, 307, 0}, // metal_foundry
-    {338, 336, 337, 0}, // marble_furnace
-    {472, 470, 471, 1}, // distiller
-    {543, 541, 542, 0}, // combustion_chamber
-    {605, 603, 604, 5}, // oil_derrick
-    {608, 606, 607, 1}, // refinery
-    {611, 609, 610, 0}, // electric_smelter
+constexpr WorkshopMachine machines[] = {
+    {Tile::FurnaceFront, Tile::FurnaceSide, Tile::FurnaceTop, 0},
+    {Tile::MetalFoundryFront, Tile::MetalFoundrySide, Tile::MetalFoundryTop, 0},
+    {Tile::MarbleFurnaceFront, Tile::MarbleFurnaceSide, Tile::MarbleFurnaceTop, 0},
+    {Tile::DistillerFront, Tile::DistillerSide, Tile::DistillerTop, 1},
+    {Tile::CombustionChamberFront, Tile::CombustionChamberSide, Tile::CombustionChamberTop, 0},
+    {Tile::OilDerrickFront, Tile::OilDerrickSide, Tile::OilDerrickTop, 5},
+    {Tile::RefineryFront, Tile::RefinerySide, Tile::RefineryTop, 1},
+    {Tile::ElectricSmelterFront, Tile::ElectricSmelterSide, Tile::ElectricSmelterTop, 0},
 };
 
 void paintMachineCasing(Painter& p, int machine)
@@ -197,11 +199,11 @@ void paintMachinePort(Painter& p)
 
 } // namespace
 
-bool machineGlyph(int tile, const char*& badgeRows, int& r, int& g, int& b)
+bool machineGlyph(Tile tile, const char*& badgeRows, int& r, int& g, int& b)
 {
     badgeRows = nullptr;
     for (const MachineBadge& badge : kMachineBadges) {
-        if (badge.tile == tile) {
+        if (badge.tile == tileIndex(tile)) {
             badgeRows = badge.rows;
             r = badge.r;
             g = badge.g;
@@ -228,7 +230,7 @@ void paintMachine(Painter& p, bool front, int display, int machine, const int* t
     p.px(11, 12, 249, 222, 137, 255);
 }
 
-void paintMachineIdentity(Painter& p, int tile)
+void paintMachineIdentity(Painter& p, Tile tile)
 {
     const char* rows = nullptr;
     int ar = 0, ag = 0, ab = 0;
@@ -254,10 +256,10 @@ void paintMachineIdentity(Painter& p, int tile)
     }
 }
 
-bool paintWorkshopTile(Painter& p, int tile)
+bool paintWorkshopTile(Painter& p, Tile tile)
 {
     for (int machine = 0; machine < 8; ++machine) {
-        const WorkshopMachine& m = kWorkshopMachines[machine];
+        const WorkshopMachine& m = machines[machine];
         if (tile != m.front && tile != m.side && tile != m.top)
             continue;
         const char* rows = nullptr;

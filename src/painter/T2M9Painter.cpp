@@ -120,11 +120,11 @@ bool paintT2M9Machine(Painter& p, int tile)
             continue;
         const char* rows = nullptr;
         int tint[3] = {0, 0, 0};
-        machineGlyph(m.front, rows, tint[0], tint[1], tint[2]);
+        machineGlyph(static_cast<Tile>(m.front), rows, tint[0], tint[1], tint[2]);
         const bool front = tile == m.front;
         paintMachine(p, front, m.display, m.number, tint);
         if (front)
-            paintMachineIdentity(p, m.front);
+            paintMachineIdentity(p, static_cast<Tile>(m.front));
         return true;
     }
     return false;
@@ -403,8 +403,9 @@ void elementSymbol(Painter& p, int e, int r, int g, int b)
         fillRect(p, shape.runs[i].x0, shape.runs[i].y, shape.runs[i].x1, shape.runs[i].y, r, g, b);
 }
 
-bool paintT2M9Tile(Painter& p, int tile)
+bool paintT2M9Tile(Painter& p, Tile t)
 {
+    const int tile = tileIndex(t);
     if ((tile < 646 || tile > 866) && tile != 873 && tile != 874)
         return false;
     if (tile >= 762 && tile <= 866)

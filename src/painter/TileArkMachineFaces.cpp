@@ -102,8 +102,9 @@ void paintIceCreamMachineFront(Painter& p, bool working)
 } // namespace
 
 // The ark's frame, passage and sockets, and the machine faces and panels (617..1023).
-bool paintArkMachineFaceTile(Painter& p, int tile)
+bool paintArkMachineFaceTile(Painter& p, Tile t)
 {
+    const int tile = tileIndex(t);
     if (tile >= 1012 && tile <= 1023) {
         paintArkSocket(p, tile - 1012);
         return true;

@@ -181,8 +181,9 @@ void paintCantusShard(Painter& p)
 
 } // namespace
 
-bool paintComputedIconTile(Painter& p, int tile)
+bool paintComputedIconTile(Painter& p, Tile t)
 {
+    const int tile = tileIndex(t);
     if (tile == 443) {
         paintStarfallPearl(p);
         return true;

@@ -92,8 +92,9 @@ void paintCobwebFace(Painter& p)
 
 } // namespace
 
-bool paintCrackFluidTile(Painter& p, int tile)
+bool paintCrackFluidTile(Painter& p, Tile t)
 {
+    const int tile = tileIndex(t);
     if (tile >= 49 && tile <= 58) {
         paintCrackStage(p, tile);
         return true;

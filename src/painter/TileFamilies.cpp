@@ -36,8 +36,9 @@ constexpr auto kEggRowOfTile = [] {
     return row;
 }();
 
-bool paintEggTile(Painter& p, int tile)
+bool paintEggTile(Painter& p, Tile t)
 {
+    const int tile = tileIndex(t);
     const int row = tile >= 0 && tile < kTileCount ? kEggRowOfTile[static_cast<size_t>(tile)] : -1;
     if (row < 0)
         return false;
@@ -46,19 +47,20 @@ bool paintEggTile(Painter& p, int tile)
 }
 
 // The latte painter paints any tile it is given, the missing picture included.
-bool paintLatteFamilyTile(Painter& p, int tile)
+bool paintLatteFamilyTile(Painter& p, Tile t)
 {
+    const int tile = tileIndex(t);
     paintLatteTile(p, tile);
     return true;
 }
 
-bool paintPeanutButterTile(Painter& p, int)
+bool paintPeanutButterTile(Painter& p, Tile)
 {
     return paintAssetTile(p, "img/items/peanut_butter.png");
 }
 
 // The air item's icon: the missing-texture picture on purpose.
-bool paintMissingTile(Painter& p, int)
+bool paintMissingTile(Painter& p, Tile)
 {
     missingTexture(p);
     return true;

@@ -162,8 +162,9 @@ void paintShotgunShell(Painter& p)
 } // namespace
 
 // The sewer world's farm pictures, the street gear icons and the wire (569..616).
-bool paintFarmStreetIconTile(Painter& p, int tile)
+bool paintFarmStreetIconTile(Painter& p, Tile t)
 {
+    const int tile = tileIndex(t);
     switch (tile) {
     case 569:
     case 570:

@@ -215,8 +215,9 @@ void paintSweetPotatoCrop(Painter& p, int stage)
 
 } // namespace
 
-bool paintFigureIconTile(Painter& p, int tile)
+bool paintFigureIconTile(Painter& p, Tile t)
 {
+    const int tile = tileIndex(t);
     for (const FigureRow& f : kFigures)
         if (f.tile == tile) {
             stampTemplate(p, f.rows, f.inks, f.inkCount);

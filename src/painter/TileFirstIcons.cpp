@@ -199,8 +199,9 @@ void paintFirstIcon(Painter& p, int tile)
 
 } // namespace
 
-bool paintFirstIconTile(Painter& p, int tile)
+bool paintFirstIconTile(Painter& p, Tile t)
 {
+    const int tile = tileIndex(t);
     if (tile == 78) {
         toolSprite(p, 192, 202, 216, kSwordSprite);
         return true;

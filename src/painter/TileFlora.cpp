@@ -754,8 +754,9 @@ void paintRoofTiles(Painter& p)
 
 } // namespace
 
-bool paintFloraTile(Painter& p, int tile)
+bool paintFloraTile(Painter& p, Tile t)
 {
+    const int tile = tileIndex(t);
     for (const FloraTemplateRow& row : kFloraTemplates)
         if (row.tile == tile) {
             stampTemplate(p, row.rows, row.inks, row.inkCount);

@@ -208,8 +208,9 @@ void paintYogaBall(Painter& p)
 
 } // namespace
 
-bool paintFramedFaceTile(Painter& p, int tile)
+bool paintFramedFaceTile(Painter& p, Tile t)
 {
+    const int tile = tileIndex(t);
     switch (tile) {
     case 280:
         p.fillNoise(150, 164, 174, 7, 321);

@@ -54,8 +54,9 @@ void panelMotif(Painter& p, int tile)
 } // namespace
 
 // The eight framed panels, 453..460: a dark frame round a fill of the tile's own with a motif.
-bool paintFramedPanelTile(Painter& p, int tile)
+bool paintFramedPanelTile(Painter& p, Tile t)
 {
+    const int tile = tileIndex(t);
     if (tile < 453 || tile > 460)
         return false;
     p.clear();

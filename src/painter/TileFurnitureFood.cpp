@@ -277,8 +277,9 @@ void paintGoldenApple(Painter& p)
 
 } // namespace
 
-bool paintFurnitureFoodTile(Painter& p, int tile)
+bool paintFurnitureFoodTile(Painter& p, Tile t)
 {
+    const int tile = tileIndex(t);
     switch (tile) {
     case 480: paintGrocerSign(p); return true;
     case 506: paintBedFace(p); return true;

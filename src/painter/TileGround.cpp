@@ -132,8 +132,9 @@ void paintSnowFace(Painter& p)
 
 } // namespace
 
-bool paintGroundTile(Painter& p, int tile)
+bool paintGroundTile(Painter& p, Tile t)
 {
+    const int tile = tileIndex(t);
     for (const GroundNoiseRow& row : kGroundNoiseFills)
         if (row.tile == tile) {
             p.fillNoise(row.r, row.g, row.b, row.amplitude, row.seed);

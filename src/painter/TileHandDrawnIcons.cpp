@@ -339,8 +339,9 @@ void handDrawnStamp(Painter& p, const char* const (&rows)[16], const Ink (&inks)
 } // namespace
 
 // The power plant's icon and face, and the fixed pixel-art item icons of 221..264.
-bool paintHandDrawnIconTile(Painter& p, int tile)
+bool paintHandDrawnIconTile(Painter& p, Tile t)
 {
+    const int tile = tileIndex(t);
     switch (tile) {
     case 239: handDrawnStamp(p, kPpFig239, kPpInk239); return true;
     case 241:

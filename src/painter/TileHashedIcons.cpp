@@ -166,8 +166,9 @@ void paintHashedIngot(Painter& p, int tile)
 
 } // namespace
 
-bool paintHashedIconTile(Painter& p, int tile)
+bool paintHashedIconTile(Painter& p, Tile t)
 {
+    const int tile = tileIndex(t);
     switch (tile) {
     case 219: p.clear(); paintWoolBall(p); return true;
     case 224: p.clear(); paintSweetPotato(p); return true;

@@ -127,8 +127,9 @@ void paintTallGrass(Painter& p)
 
 } // namespace
 
-bool paintInfernoTile(Painter& p, int tile)
+bool paintInfernoTile(Painter& p, Tile t)
 {
+    const int tile = tileIndex(t);
     for (const SpottedBlockRow& row : kSpottedBlocks)
         if (row.tile == tile) {
             p.fillNoise(row.r, row.g, row.b, row.amplitude, row.seed);
@@ -159,8 +160,9 @@ bool paintInfernoTile(Painter& p, int tile)
     }
 }
 
-bool paintPlantTile(Painter& p, int tile)
+bool paintPlantTile(Painter& p, Tile t)
 {
+    const int tile = tileIndex(t);
     switch (tile) {
     case 28: paintTorchSprite(p); return true;
     case 44:

@@ -35,8 +35,9 @@ void fillKitIconRect(Painter& p, int x0, int y0, int x1, int y1, int r, int g, i
 
 } // namespace
 
-bool paintKitIconTile(Painter& p, int tile)
+bool paintKitIconTile(Painter& p, Tile t)
 {
+    const int tile = tileIndex(t);
     for (const OrbIconRow& o : kOrbIcons)
         if (o.tile == tile) {
             orbIcon(p, o.r, o.g, o.b, o.a);

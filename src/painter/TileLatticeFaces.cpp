@@ -221,8 +221,9 @@ void paintLattice(Painter& p, int tile)
 
 } // namespace
 
-bool paintLatticeFaceTile(Painter& p, int tile)
+bool paintLatticeFaceTile(Painter& p, Tile t)
 {
+    const int tile = tileIndex(t);
     for (const LatticeSpeckRow& row : kLatticeSpecks)
         if (row.tile == tile) {
             paintLatticeSpeck(p, row);

@@ -130,8 +130,9 @@ void paintPipeValve(Painter& p)
 
 } // namespace
 
-bool paintMasonryFaceTile(Painter& p, int tile)
+bool paintMasonryFaceTile(Painter& p, Tile t)
 {
+    const int tile = tileIndex(t);
     switch (tile) {
     case 478:
         p.fillNoise(103, 105, 112, 9, 710);

@@ -153,8 +153,9 @@ void paintUraniumDeposit(Painter& p)
 
 } // namespace
 
-bool paintNoiseBlockTile(Painter& p, int tile)
+bool paintNoiseBlockTile(Painter& p, Tile t)
 {
+    const int tile = tileIndex(t);
     if (tile == 463) {
         paintWateryStool(p);
         return true;

@@ -40,7 +40,7 @@ void paintTile(std::vector<uint8_t>& atlas, Tile tile)
     if (t >= kTileCount || atlas.size() < (static_cast<size_t>(t) + 1) * 1024)
         return;
     Painter p{atlas, t};
-    if (!tileFamilyPainter(t)(p, t))
+    if (!tileFamilyPainter(t)(p, tile))
         missingTexture(p);
 }
 

@@ -170,8 +170,9 @@ void paintPatternFigure(Painter& p, int tile)
 
 } // namespace
 
-bool paintPatternedFaceTile(Painter& p, int tile)
+bool paintPatternedFaceTile(Painter& p, Tile t)
 {
+    const int tile = tileIndex(t);
     if (tile == 200) {
         fillShaded(p, 126, 126, 131, 7, 0.2f, 6, 5);
         oreBlobs(p, 186, 216, 224, 165);

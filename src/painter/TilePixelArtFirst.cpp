@@ -287,8 +287,9 @@ constexpr FigureInk kPaInk446[] = {
 } // namespace
 
 // The first set of fixed pixel-art item icons (347..446).
-bool paintPixelArtFirstTile(Painter& p, int tile)
+bool paintPixelArtFirstTile(Painter& p, Tile t)
 {
+    const int tile = tileIndex(t);
     switch (tile) {
     case 347: paintFigure(p, kPaFig347, kPaInk347); return true;
     case 348: paintFigure(p, kPaFig348, kPaInk348); return true;

@@ -221,8 +221,9 @@ constexpr FigureInk kPbInk475[] = {
 } // namespace
 
 // The second set of fixed pixel-art pictures (448..475), the ephedra plant's faces among them.
-bool paintPixelArtSecondTile(Painter& p, int tile)
+bool paintPixelArtSecondTile(Painter& p, Tile t)
 {
+    const int tile = tileIndex(t);
     switch (tile) {
     case 448: paintFigure(p, kPbFig448, kPbInk448); return true;
     case 449: paintFigure(p, kPbFig449, kPbInk449); return true;

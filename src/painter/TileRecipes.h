@@ -4,6 +4,7 @@
 // family entry points that paintTile dispatches to. Each family returns true when it
 // painted the tile and writes nothing otherwise.
 
+#include "block/Tile.h"
 #include "painter/Painter.h"
 
 #include <cstddef>
@@ -57,42 +58,42 @@ inline void overlayFigure(Painter& p, const char* const (&rows)[16], const Figur
 // A filled rectangle, both corners included.
 void fillRect(Painter& p, int x0, int y0, int x1, int y1, int r, int g, int b);
 
-bool paintGroundTile(Painter& p, int tile);        // terrain, stone and ores
-bool paintCrackFluidTile(Painter& p, int tile);    // crack stages, fluids, glass, portals
-bool paintWoodTile(Painter& p, int tile);          // wood, foliage, furniture
-bool paintInfernoTile(Painter& p, int tile);       // inferno, second dimension, TNT, spawner
-bool paintPlantTile(Painter& p, int tile);         // plants, cactus, torch
-bool paintFirstIconTile(Painter& p, int tile);     // the first item icons
-bool paintToolArmourTile(Painter& p, int tile);    // tool sprites and armour
-bool paintKitIconTile(Painter& p, int tile);       // orbs, fish, meat, buckets, meals
-bool paintSpeckledFaceTile(Painter& p, int tile);  // speckled soils, wool, campfire, mounds
-bool paintPatternedFaceTile(Painter& p, int tile); // forges, asphalt, hay, rack, palm and jungle wood
-bool paintShapedIconTile(Painter& p, int tile);    // powders, rods, strands and blobs
-bool paintFigureIconTile(Painter& p, int tile);    // figure icons and crops
-bool paintStorageFaceTile(Painter& p, int tile);   // storage blocks, speckled faces, ice, sludge, schist
-bool paintHashedIconTile(Painter& p, int tile);    // round icons, portals, corn, ingots
-bool paintLatticeFaceTile(Painter& p, int tile);   // speckled, grass-side and lattice faces
-bool paintWoodWaterFaceTile(Painter& p, int tile); // vein and sakura wood, kelp, waters, marble, slogan faces
-bool paintFramedFaceTile(Painter& p, int tile);    // frames, altars, sign, gate, ball, bucket, battery, coral
-bool paintComputedIconTile(Painter& p, int tile);  // stars, mushrooms, shell, lead, pearl, silk, seal, shard
-bool paintNoiseBlockTile(Painter& p, int tile);    // altar, fence, stool, bricks, pipe, deposit
-bool paintTntVariantTile(Painter& p, int tile);    // the pal family of explosive blocks
-bool paintMasonryFaceTile(Painter& p, int tile);   // bricks, bookcase, cloud, cage, ore, pipe, valve
-bool paintFurnitureFoodTile(Painter& p, int tile); // furniture faces, fire, garlic crop, food icons
-bool paintHandDrawnIconTile(Painter& p, int tile); // power plant, stew, chip, bus, compass, magnet
-bool paintStarShardIconTile(Painter& p, int tile);  // minimap, star, ingots, shards, emblems, sandwich
-bool paintPixelArtFirstTile(Painter& p, int tile);  // tail, blade, stack, rod, helmet, lens, key
-bool paintPixelArtSecondTile(Painter& p, int tile); // compass, charm, loaf, map, relic, vial, ephedra, pill
-bool paintFramedPanelTile(Painter& p, int tile);    // the eight framed panels
-bool paintScienceGadgetIconTile(Painter& p, int tile); // viewer, balloon, orbs, book, dna, vial, rose gold, slime boots
-bool paintSewerFaceTile(Painter& p, int tile);      // vents, pumps, sewer bricks and machines, branded turfs
-bool paintSewerIconTile(Painter& p, int tile);      // canisters, sewer fish, raft kits, relics, trophy, key
-bool paintFarmStreetIconTile(Painter& p, int tile); // slurry crop, sack, cage, feed, wire, street gear
-bool paintSoftbodyGadgetTile(Painter& p, int tile); // tetrominoes, soft ball, teaser wand, gadgets, keepsakes
-bool paintArkMachineFaceTile(Painter& p, int tile); // ark frame, passage, sockets, console, ice cream machines
-bool paintFloraTile(Painter& p, int tile);         // 1024..1068: templates, ground and masonry
+bool paintGroundTile(Painter& p, Tile tile);        // terrain, stone and ores
+bool paintCrackFluidTile(Painter& p, Tile tile);    // crack stages, fluids, glass, portals
+bool paintWoodTile(Painter& p, Tile tile);          // wood, foliage, furniture
+bool paintInfernoTile(Painter& p, Tile tile);       // inferno, second dimension, TNT, spawner
+bool paintPlantTile(Painter& p, Tile tile);         // plants, cactus, torch
+bool paintFirstIconTile(Painter& p, Tile tile);     // the first item icons
+bool paintToolArmourTile(Painter& p, Tile tile);    // tool sprites and armour
+bool paintKitIconTile(Painter& p, Tile tile);       // orbs, fish, meat, buckets, meals
+bool paintSpeckledFaceTile(Painter& p, Tile tile);  // speckled soils, wool, campfire, mounds
+bool paintPatternedFaceTile(Painter& p, Tile tile); // forges, asphalt, hay, rack, palm and jungle wood
+bool paintShapedIconTile(Painter& p, Tile tile);    // powders, rods, strands and blobs
+bool paintFigureIconTile(Painter& p, Tile tile);    // figure icons and crops
+bool paintStorageFaceTile(Painter& p, Tile tile);   // storage blocks, speckled faces, ice, sludge, schist
+bool paintHashedIconTile(Painter& p, Tile tile);    // round icons, portals, corn, ingots
+bool paintLatticeFaceTile(Painter& p, Tile tile);   // speckled, grass-side and lattice faces
+bool paintWoodWaterFaceTile(Painter& p, Tile tile); // vein and sakura wood, kelp, waters, marble, slogan faces
+bool paintFramedFaceTile(Painter& p, Tile tile);    // frames, altars, sign, gate, ball, bucket, battery, coral
+bool paintComputedIconTile(Painter& p, Tile tile);  // stars, mushrooms, shell, lead, pearl, silk, seal, shard
+bool paintNoiseBlockTile(Painter& p, Tile tile);    // altar, fence, stool, bricks, pipe, deposit
+bool paintTntVariantTile(Painter& p, Tile tile);    // the pal family of explosive blocks
+bool paintMasonryFaceTile(Painter& p, Tile tile);   // bricks, bookcase, cloud, cage, ore, pipe, valve
+bool paintFurnitureFoodTile(Painter& p, Tile tile); // furniture faces, fire, garlic crop, food icons
+bool paintHandDrawnIconTile(Painter& p, Tile tile); // power plant, stew, chip, bus, compass, magnet
+bool paintStarShardIconTile(Painter& p, Tile tile);  // minimap, star, ingots, shards, emblems, sandwich
+bool paintPixelArtFirstTile(Painter& p, Tile tile);  // tail, blade, stack, rod, helmet, lens, key
+bool paintPixelArtSecondTile(Painter& p, Tile tile); // compass, charm, loaf, map, relic, vial, ephedra, pill
+bool paintFramedPanelTile(Painter& p, Tile tile);    // the eight framed panels
+bool paintScienceGadgetIconTile(Painter& p, Tile tile); // viewer, balloon, orbs, book, dna, vial, rose gold, boots
+bool paintSewerFaceTile(Painter& p, Tile tile);      // vents, pumps, sewer bricks and machines, branded turfs
+bool paintSewerIconTile(Painter& p, Tile tile);      // canisters, sewer fish, raft kits, relics, trophy, key
+bool paintFarmStreetIconTile(Painter& p, Tile tile); // slurry crop, sack, cage, feed, wire, street gear
+bool paintSoftbodyGadgetTile(Painter& p, Tile tile); // tetrominoes, soft ball, teaser wand, gadgets, keepsakes
+bool paintArkMachineFaceTile(Painter& p, Tile tile); // ark frame, passage, sockets, console, ice cream machines
+bool paintFloraTile(Painter& p, Tile tile);         // 1024..1068: templates, ground and masonry
 
-using TilePainterFn = bool (*)(Painter&, int);
+using TilePainterFn = bool (*)(Painter&, Tile);
 // The painter of the family whose row of the family table names the tile. It returns
 // false when it left the tile unpainted; then the tile gets the missing picture.
 TilePainterFn tileFamilyPainter(int tile);

@@ -175,8 +175,9 @@ void paintWeightedSlimeBoots(Painter& p)
 } // namespace
 
 // Science, book and gadget icons, the rose gold armour and the slime boots (481..545).
-bool paintScienceGadgetIconTile(Painter& p, int tile)
+bool paintScienceGadgetIconTile(Painter& p, Tile t)
 {
+    const int tile = tileIndex(t);
     switch (tile) {
     case 481:
         p.clear();

@@ -151,8 +151,9 @@ void paintBrandedTurf(Painter& p, int tile)
 } // namespace
 
 // The sewer world's block faces and the branded turfs (548..600).
-bool paintSewerFaceTile(Painter& p, int tile)
+bool paintSewerFaceTile(Painter& p, Tile t)
 {
+    const int tile = tileIndex(t);
     switch (tile) {
     case 548:
         p.fillNoise(44, 66, 42, 10, 1701);

@@ -176,8 +176,9 @@ void paintTrophy(Painter& p)
 } // namespace
 
 // The sewer world's item icons: canisters, resin, boots, fish, raft and kits, finds and rewards.
-bool paintSewerIconTile(Painter& p, int tile)
+bool paintSewerIconTile(Painter& p, Tile t)
 {
+    const int tile = tileIndex(t);
     if (tile >= 583 && tile <= 588) {
         paintRaftKit(p, tile - 583);
         return true;

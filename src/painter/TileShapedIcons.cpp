@@ -238,8 +238,9 @@ bool paintShapedIcon(Painter& p, int tile)
 
 } // namespace
 
-bool paintShapedIconTile(Painter& p, int tile)
+bool paintShapedIconTile(Painter& p, Tile t)
 {
+    const int tile = tileIndex(t);
     for (const SpeckIconRow& row : kSpeckIcons)
         if (row.tile == tile) {
             p.clear();

@@ -397,8 +397,9 @@ void paintMedallion(Painter& p)
 } // namespace
 
 // The soft-body toys, the teaser wand and the gadget and keepsake icons (620..983).
-bool paintSoftbodyGadgetTile(Painter& p, int tile)
+bool paintSoftbodyGadgetTile(Painter& p, Tile t)
 {
+    const int tile = tileIndex(t);
     if (tile >= 977 && tile <= 983) {
         paintTetromino(p, kTetrominoes[tile - 977]);
         return true;

@@ -203,8 +203,9 @@ void paintMound(Painter& p, const MoundRow& row)
 
 } // namespace
 
-bool paintSpeckledFaceTile(Painter& p, int tile)
+bool paintSpeckledFaceTile(Painter& p, Tile t)
 {
+    const int tile = tileIndex(t);
     for (const SpeckledFaceRow& row : kSpeckledFaces)
         if (row.tile == tile) {
             paintSpeckled(p, row);

@@ -337,8 +337,9 @@ void starJadeStamp(Painter& p, const char* const (&rows)[16], const Ink (&inks)[
 } // namespace
 
 // Item icons of the star, jade and food sets, the shards and the emblems (267..346).
-bool paintStarShardIconTile(Painter& p, int tile)
+bool paintStarShardIconTile(Painter& p, Tile t)
 {
+    const int tile = tileIndex(t);
     if ((tile >= 285 && tile <= 291) || (tile >= 344 && tile <= 346)) {
         paintShard(p, kShardMembers[tile <= 291 ? tile - 285 : tile - 344 + 7]);
         return true;

@@ -149,8 +149,9 @@ void paintSolGrassSide(Painter& p)
 
 } // namespace
 
-bool paintStorageFaceTile(Painter& p, int tile)
+bool paintStorageFaceTile(Painter& p, Tile t)
 {
+    const int tile = tileIndex(t);
     for (const SeamFaceRow& row : kSeamFaces)
         if (row.tile == tile) {
             paintSeamFace(p, row);

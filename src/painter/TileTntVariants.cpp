@@ -66,8 +66,9 @@ void paintBlackHoleDisc(Painter& p)
 
 } // namespace
 
-bool paintTntVariantTile(Painter& p, int tile)
+bool paintTntVariantTile(Painter& p, Tile t)
 {
+    const int tile = tileIndex(t);
     if (tile < 484 || tile > 503)
         return false;
     const int i = tile - 484;

@@ -13,8 +13,9 @@ constexpr MaterialColour kSteelTool = {150, 166, 176};
 
 } // namespace
 
-bool paintToolArmourTile(Painter& p, int tile)
+bool paintToolArmourTile(Painter& p, Tile t)
 {
+    const int tile = tileIndex(t);
     if (tile >= 97 && tile <= 116) {
         const int i = tile - 97;
         const MaterialColour& m = kToolMaterials[i % 5];

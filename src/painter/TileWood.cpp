@@ -178,8 +178,9 @@ void paintBookshelfFace(Painter& p)
 
 } // namespace
 
-bool paintWoodTile(Painter& p, int tile)
+bool paintWoodTile(Painter& p, Tile t)
 {
+    const int tile = tileIndex(t);
     switch (tile) {
     case 5: paintPlanksFace(p); return true;
     case 8: paintOakLogSide(p); return true;

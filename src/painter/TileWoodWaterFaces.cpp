@@ -173,8 +173,9 @@ void paintRedcapSide(Painter& p, int tile)
 
 } // namespace
 
-bool paintWoodWaterFaceTile(Painter& p, int tile)
+bool paintWoodWaterFaceTile(Painter& p, Tile t)
 {
+    const int tile = tileIndex(t);
     switch (tile) {
     case 267: paintVeinWoodSide(p); return true;
     case 327:

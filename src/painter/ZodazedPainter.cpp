@@ -375,8 +375,9 @@ bool paintZodazedScenery(Painter& p, int tile)
 
 } // namespace
 
-bool paintZodazedTile(Painter& p, int tile)
+bool paintZodazedTile(Painter& p, Tile t)
 {
+    const int tile = tileIndex(t);
     for (int d = 0; d < 6; ++d) {
         for (const bool compact : {false, true}) {
             if (tileIndex((compact ? ZodazedFlow::compact : ZodazedFlow::normal)[d]) == tile) {

@@ -71,16 +71,16 @@ TEST(PainterRecords, EveryMachineFaceAndBadge)
     for (int tile = -1; tile <= kTileCount; ++tile) {
         const char* rows = nullptr;
         int r = -1, g = -1, b = -1;
-        if (!machineGlyph(tile, rows, r, g, b)) {
+        if (!machineGlyph(static_cast<Tile>(tile), rows, r, g, b)) {
             EXPECT_EQ(rows, nullptr) << tile;
             EXPECT_EQ(r, -1) << tile;
             OneLayer none;
-            paintMachineIdentity(none.p, tile);
+            paintMachineIdentity(none.p, static_cast<Tile>(tile));
             EXPECT_EQ(none.bytes, std::vector<uint8_t>(1024, 0)) << tile;
             continue;
         }
         OneLayer badge;
-        paintMachineIdentity(badge.p, tile);
+        paintMachineIdentity(badge.p, static_cast<Tile>(tile));
         out << "badge " << tile << " accent " << r << " " << g << " " << b << ": " << badge.row() << "\n";
     }
     testsupport::expectMatchesRecord("painter_machine_faces", out.str());

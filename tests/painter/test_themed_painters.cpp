@@ -71,7 +71,8 @@ void expectPixels(const ThemedCase* cases, size_t count)
         if (c.tile >= 875 && c.tile <= 923)
             paintLatteTile(p, c.tile);
         else
-            ASSERT_TRUE(paintZodazedTile(p, c.tile) || paintWorkshopTile(p, c.tile) || paintT2M9Tile(p, c.tile))
+            ASSERT_TRUE(paintZodazedTile(p, static_cast<Tile>(c.tile)) ||
+                        paintWorkshopTile(p, static_cast<Tile>(c.tile)) || paintT2M9Tile(p, static_cast<Tile>(c.tile)))
                 << c.tile;
         EXPECT_EQ(a.at(c.x, c.y), c.want) << "tile " << c.tile << " at (" << c.x << ", " << c.y << ")";
     }
@@ -83,7 +84,9 @@ TEST(ThemedPainters, EachFamilyClaimsOnlyItsOwnTiles)
     for (int t = 0; t < kTileCount; ++t) {
         ThemedAtlas a;
         Painter p = a.painter(t);
-        const int n = (paintZodazedTile(p, t) ? 1 : 0) + (paintWorkshopTile(p, t) ? 1 : 0) + (paintT2M9Tile(p, t) ? 1 : 0);
+        const Tile tile = static_cast<Tile>(t);
+        const int n = (paintZodazedTile(p, tile) ? 1 : 0) + (paintWorkshopTile(p, tile) ? 1 : 0) +
+                      (paintT2M9Tile(p, tile) ? 1 : 0);
         ASSERT_LE(n, 1) << t;
         claims[t] = n;
         if (n == 0) {
@@ -131,14 +134,14 @@ TEST(ThemedPainters, MachineFacesAndBadges)
     }
     ThemedAtlas furnace;
     Painter fp = furnace.painter(31);
-    paintWorkshopTile(fp, 31);
+    paintWorkshopTile(fp, Tile::FurnaceFront);
     EXPECT_NE(furnace.at(3, 2), opaque(17, 29, 39)) << "the furnace has no badge";
     const char* rows = "x";
     int r = 1, g = 2, b = 3;
-    EXPECT_FALSE(machineGlyph(31, rows, r, g, b));
+    EXPECT_FALSE(machineGlyph(Tile::FurnaceFront, rows, r, g, b));
     EXPECT_EQ(rows, nullptr);
     EXPECT_EQ(r * 100 + g * 10 + b, 123);
-    ASSERT_TRUE(machineGlyph(761, rows, r, g, b));
+    ASSERT_TRUE(machineGlyph(static_cast<Tile>(761), rows, r, g, b));
     EXPECT_EQ(std::strlen(rows), 100u);
 }
 
@@ -183,14 +186,14 @@ TEST(ThemedPainters, T2M9BlocksAndIcons)
     for (int t = 762; t <= 866; ++t) {
         ThemedAtlas a;
         Painter p = a.painter(t);
-        ASSERT_TRUE(paintT2M9Tile(p, t));
+        ASSERT_TRUE(paintT2M9Tile(p, static_cast<Tile>(t)));
         EXPECT_EQ(a.at(0, 15)[3], 0) << t;
         EXPECT_EQ(a.at(15, 15)[3], 0) << t;
     }
     ThemedAtlas shears, strippers;
     Painter ps = shears.painter(783), pt = strippers.painter(781);
-    paintT2M9Tile(ps, 783);
-    paintT2M9Tile(pt, 781);
+    paintT2M9Tile(ps, static_cast<Tile>(783));
+    paintT2M9Tile(pt, static_cast<Tile>(781));
     int differ = 0;
     for (int y = 0; y < 16; ++y)
         for (int x = 0; x < 16; ++x)
@@ -230,7 +233,7 @@ TEST(ThemedPainters, ZodazedTilesAndSchoolLettering)
     }
     ThemedAtlas home;
     Painter hp = home.painter(991);
-    paintZodazedTile(hp, 991);
+    paintZodazedTile(hp, static_cast<Tile>(991));
     EXPECT_NE(home.at(3, 2), letter);
     EXPECT_NE(home.at(15, 2), letter);
     EXPECT_NE(home.at(2, 9), letter);
@@ -238,7 +241,7 @@ TEST(ThemedPainters, ZodazedTilesAndSchoolLettering)
     for (int t : {999, 1005}) {
         ThemedAtlas a;
         Painter p = a.painter(t);
-        paintZodazedTile(p, t);
+        paintZodazedTile(p, static_cast<Tile>(t));
         for (int y = 10; y <= 14; ++y)
             for (int x = 10; x <= 14; ++x)
                 EXPECT_NE(a.at(x, y), opaque(251, 211, 121)) << t;

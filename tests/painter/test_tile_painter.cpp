@@ -336,10 +336,10 @@ TEST(TileRecipes, HandOffsOfTheFamilyTable)
         {Tile::IconWinterSpawnEgg, [](Painter& p) { spawnEggIcon(p, 136); }},
         {Tile::IconCowSpawnEgg, [](Painter& p) { spawnEggIcon(p, 0); }},
         {Tile::IconOrielSpawnEgg, [](Painter& p) { spawnEggIcon(p, 121); }},
-        {Tile::FurnaceFront, [](Painter& p) { paintWorkshopTile(p, 31); }},
+        {Tile::FurnaceFront, [](Painter& p) { paintWorkshopTile(p, Tile::FurnaceFront); }},
         {Tile::IconVezavaSpawnEgg, [](Painter& p) { spawnEggIcon(p, 129); }},
-        {Tile::IconTeaserWand, [](Painter& p) { paintSoftbodyGadgetTile(p, 931); }},
-        {Tile::IconSoftbodyI, [](Painter& p) { paintSoftbodyGadgetTile(p, 977); }},
+        {Tile::IconTeaserWand, [](Painter& p) { paintSoftbodyGadgetTile(p, Tile::IconTeaserWand); }},
+        {Tile::IconSoftbodyI, [](Painter& p) { paintSoftbodyGadgetTile(p, Tile::IconSoftbodyI); }},
         {Tile::Missing, [](Painter& p) { missingTexture(p); }},
     };
     for (const HandOff& c : cases) {
@@ -364,7 +364,7 @@ TEST(TileRecipes, EveryEggRowPaintsItsIconTile)
         std::vector<uint8_t> expected(atlas.size(), 0);
         Painter p{expected, t};
         if (eggs[r].icon == Tile::IconSoftbodyI || eggs[r].icon == Tile::IconSoftbodyO)
-            paintSoftbodyGadgetTile(p, t);
+            paintSoftbodyGadgetTile(p, eggs[r].icon);
         else
             spawnEggIcon(p, static_cast<int>(r));
         const auto layer = [t](const std::vector<uint8_t>& a) {
