@@ -578,9 +578,9 @@ void testNet()
     client.update(t, coreStandingState(kCoreClientPos, 3));
     t += 0.05;
     host.update(t, hostOnly);
-    CHECK(!host.remotePlayers.empty());
-    if (!host.remotePlayers.empty())
-        CHECK(coreNear(host.remotePlayers[0].pos, kCoreReturnPos));
+    CHECK(!host.players().empty());
+    if (!host.players().empty())
+        CHECK(coreNear(host.players()[0].pos, kCoreReturnPos));
 
     pump.clientStates = {coreClientState(kCoreReturnPos)};
     pump.frames(20);
