@@ -505,7 +505,7 @@ float Client::worldSyncProgress() const
     return static_cast<float>(worldSyncReceived_) / static_cast<float>(worldSyncTotal_);
 }
 
-float Client::worldSyncTimeOfDay() const
+float Client::worldSyncTime() const
 {
     return worldSyncTime_;
 }

@@ -256,7 +256,7 @@ public:
     // bytes are taken once, with the clock, rain and spawn position the host sent along.
     bool worldSyncReady() const;
     std::vector<uint8_t> takeWorldSyncBlob();
-    float worldSyncTimeOfDay() const;
+    float worldSyncTime() const;
     float worldSyncRain() const;
     glm::vec3 worldSyncSpawn() const;
     // The world epoch and dimension the current download was announced for.

@@ -98,7 +98,7 @@ void testNetWorldSync()
     CHECK(client.worldSyncEpoch() == host.clientWorldEpoch(client.myId()));
     CHECK(client.worldSyncDimension() == kRevavAri);
 
-    const float syncTime = client.worldSyncTimeOfDay();
+    const float syncTime = client.worldSyncTime();
     const float syncRain = client.worldSyncRain();
     const glm::vec3 syncSpawn = client.worldSyncSpawn();
     const std::vector<uint8_t> taken = client.takeWorldSyncBlob();

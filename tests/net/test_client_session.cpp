@@ -217,7 +217,7 @@ TEST(ClientSession, DownloadsTheWorldWithProgressAndHandsItOverOnce)
     ASSERT_EQ(status->size(), 11u);
     EXPECT_EQ((*status)[7], 4);
     ASSERT_TRUE(s.client.worldSyncReady());
-    EXPECT_FLOAT_EQ(s.client.worldSyncTimeOfDay(), 0.6f);
+    EXPECT_FLOAT_EQ(s.client.worldSyncTime(), 0.6f);
     EXPECT_EQ(s.client.worldSyncSpawn(), glm::vec3(5.0f, 90.0f, 5.0f));
     const std::vector<uint8_t> blob = s.client.takeWorldSyncBlob();
     EXPECT_EQ(sessionBytesHash(blob), sessionBytesHash(world));

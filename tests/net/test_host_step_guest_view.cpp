@@ -210,7 +210,7 @@ TEST(HostStepGuestView, TheGuestSeesTheSteppedWorldItsMobsAndTheChunksItAsksFor)
     EXPECT_TRUE(r.guest.welcomeReceived());
     EXPECT_EQ(r.guest.seed(), 5u);
     EXPECT_EQ(r.guest.sourceDimension(), static_cast<uint8_t>(DimId::Overworld));
-    EXPECT_NEAR(r.guest.worldSyncTimeOfDay(), 0.375f, 0.005f);
+    EXPECT_NEAR(r.guest.worldSyncTime(), 0.375f, 0.005f);
     EXPECT_NEAR(r.guest.worldSyncRain(), 0.25f, 1e-4f);
     EXPECT_FALSE(r.guest.takeWorldSyncBlob().empty());
     EXPECT_TRUE(r.guest.worldEnvironmentFresh(r.now));

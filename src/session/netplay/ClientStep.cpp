@@ -995,7 +995,7 @@ void applyWorldSync(NetplayRefs& s, net::Client& c)
     if (!c.worldSyncReady())
         return;
     applyWorldSyncBlob(s, c.takeWorldSyncBlob());
-    const float time = c.worldSyncTimeOfDay();
+    const float time = c.worldSyncTime();
     const float rain = c.worldSyncRain();
     if (std::isfinite(time))
         s.world.weather.timeOfDay = time - std::floor(time);

@@ -102,7 +102,7 @@ void takeWorldSync(ScreenRefs& s, net::Client& c)
 {
     const std::vector<uint8_t> blob = c.takeWorldSyncBlob();
     s.applyWorldSyncBlob(blob);
-    const float day = c.worldSyncTimeOfDay();
+    const float day = c.worldSyncTime();
     if (std::isfinite(day))
         s.world.weather.timeOfDay = day - std::floor(day);
     const float rain = std::isfinite(c.worldSyncRain()) ? std::clamp(c.worldSyncRain(), 0.0f, 1.0f) : 0.0f;
