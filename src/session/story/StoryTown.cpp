@@ -40,6 +40,9 @@
 #include "world/ChunkManager.h"
 #include "world/Lighting.h"
 #include "dimension/Dimension.h"
+#include "dimension/PortalArrival.h"
+#include "entity/Player.h"
+#include "player/PlayerController.h"
 
 #include <glm/geometric.hpp>
 
@@ -82,11 +85,19 @@ void storyChanged(StoryRefs& s, bool visible)
         s.world.level.dodivuvConfiscated = true;
         if (!guest && s.world.activeDim == DimId::Overworld && Dodivuv::shouldConfiscate(story, s.world.player.pos)) {
             Dodivuv::confiscate(s.world.inventory, s.world.level.dodivuvEscrow);
-            s.world.player.pos = Dodivuv::exile;
-            s.world.player.vel = glm::vec3(0.0f);
-            s.world.player.onGround = true;
-            s.world.player.syncCamera();
-            s.warmUpAt(s.world.player.pos); // the landing under the new place
+            Player& p = s.world.player;
+            p.pos = Dodivuv::exile;
+            p.vel = glm::vec3(0.0f);
+            p.onGround = true;
+            p.syncCamera();
+            s.warmUpAt(p.pos); // the landing under the new place
+            if (const Dimension* d = currentDimension(s.world))
+                p.pos = safeLandingNear(d->world, p.pos);
+            // A jump or fall the town cut short ends on the lamp road, in every moveset.
+            p.fallStartY = p.pos.y;
+            if (s.controller)
+                s.controller->fallStartsHere();
+            p.syncCamera();
             s.chat.addLine("[DODIVUV] Everything you carried was confiscated. Follow the lamps to Wick.");
         }
     }
