@@ -411,7 +411,8 @@ bool screensAfterInventory(PlayRefs& s)
             st.achievements.close();
             capturePointer(s.window, s.input, true);
         } else {
-            pageTurns(s, in.scrollSteps(), [&] { st.achievements.previousPage(); },
+            // A wheel turn of any length moves one page.
+            pageTurns(s, std::clamp(in.scrollSteps(), -1, 1), [&] { st.achievements.previousPage(); },
                       [&] { st.achievements.nextPage(); });
         }
     } else if (st.viewer.isOpen()) {

@@ -6,6 +6,7 @@
 #include "session/play/ScreenInput.h"
 #include "session/run/PlayWiring.h"
 #include "session/Session.h"
+#include "ui/AchievementsScreen.h"
 #include "ui/InventoryScreen.h"
 #include "util/KeyCodes.h"
 #include "level/LevelData.h"
@@ -266,4 +267,38 @@ TEST(ScreenInput, EscapeClosesAStorySceneInsteadOfPausing)
     EXPECT_EQ(s->frame.gameState, GameState::Playing);
     EXPECT_FALSE(escapeChain(play)) << "one press closes one thing";
     EXPECT_EQ(s->frame.gameState, GameState::Playing);
+}
+
+// A wheel turn moves the achievements one page, however many steps it has; the
+// page keys move one page each.
+TEST(ScreenInput, AchievementsTurnOnePagePerWheelTurn)
+{
+    struct Case {
+        const char* what;
+        double scroll;
+        int pageUp, pageDown;
+        int32_t from, to;
+    } cases[] = {
+        {"three steps down turn one page", -3.0, 0, 0, 1, 2},
+        {"three steps up turn one page", 3.0, 0, 0, 2, 1},
+        {"one step down", -1.0, 0, 0, 0, 1},
+        {"no wheel, no turn", 0.0, 0, 0, 2, 2},
+        {"Page Down", 0.0, 0, 1, 1, 2},
+        {"Page Up at the first page stays", 0.0, 1, 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        auto s = bareSession();
+        PlayRefs play = playRefs(*s);
+        AchievementsScreen& a = s->play.screens.achievements;
+        a.openAt(c.from);
+        s->input.keyPrev.fill(0);
+        s->input.keyNow.fill(0);
+        s->input.keyConsumed.fill(0);
+        s->input.keyNow[static_cast<size_t>(kKeyPageUp)] = static_cast<uint8_t>(c.pageUp);
+        s->input.keyNow[static_cast<size_t>(kKeyPageDown)] = static_cast<uint8_t>(c.pageDown);
+        s->input.scrollAcc = c.scroll;
+        screensAfterInventory(play);
+        EXPECT_EQ(a.page, c.to) << c.what;
+        EXPECT_TRUE(a.isOpen()) << c.what;
+    }
 }
