@@ -35,7 +35,7 @@ void FractalRenderer::render(const Camera& camera, const glm::vec3& p, float asp
     enc.setUniformVec3("uCamForward", f);
     enc.setUniformVec3("uCamRight", r);
     enc.setUniformVec3("uCamUp", u);
-    enc.setUniformFloat("uTime", journey.elapsed());
+    enc.setUniformFloat("uTime", journey.secondsInside());
     enc.setUniformFloat("uAspect", aspect);
     enc.setUniformFloat("uDissolve", journey.dissolution());
     enc.setUniformVec2("uDrop", journey.ball());

@@ -178,7 +178,7 @@ void magicJourneyPhases(FractalJourney& journey)
 {
     CHECK(journey.phase() == FractalJourney::Phase::Unravel);
     CHECK(!journey.update(-1.0f, magicJourneyIdle()).contact);
-    CHECK(journey.elapsed() == 0.0f);
+    CHECK(journey.secondsInside() == 0.0f);
     CHECK(!journey.update(std::numeric_limits<float>::infinity(), magicJourneyIdle()).contact);
     FractalJourney::Input inventory = magicJourneyIdle();
     inventory.toggleInventory = true;

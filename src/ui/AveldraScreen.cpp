@@ -62,7 +62,7 @@ void drawListeningPage(HudRenderer& hud, const FractalJourney& j, bool pad)
                        std::string(prefixes[i]) + (answers[static_cast<size_t>(i)] ? answers[static_cast<size_t>(i)] : ""));
         }
     }
-    const float k = 0.45f + 0.22f * std::sin(1.6f * j.elapsed());
+    const float k = 0.45f + 0.22f * std::sin(1.6f * j.secondsInside());
     const glm::vec4 edge{0.78f, 0.92f, 0.91f, k + 0.3f * j.edgeGlow()};
     menukit::roundRect(hud, 10.0f, 0.27f * H, 3.0f, 0.16f * H, 1.5f, edge);
     menukit::roundRect(hud, W - 13.0f, 0.27f * H, 3.0f, 0.16f * H, 1.5f, edge);
@@ -86,7 +86,7 @@ void drawHeart(HudRenderer& hud, float x, float y, const glm::vec4& c)
 
 void drawLooseningHud(HudRenderer& hud, const FractalJourney& j, const Inventory& inv, const Texture& items, bool pad)
 {
-    const float W = hud.width, H = hud.height, t = j.elapsed();
+    const float W = hud.width, H = hud.height, t = j.secondsInside();
     const float entryAlpha = hud.alpha;
     hud.alpha = entryAlpha * std::clamp(1.0f - j.dissolution(), 0.0f, 1.0f);
     fittedText(hud, 30.0f, 0.9f, kAveldraSoft, j.phaseName() ? j.phaseName() : "");

@@ -68,18 +68,18 @@ int journeyCycle(float seconds, float period, int count)
 
 FractalJourney::Phase FractalJourney::phase() const
 {
-    if (elapsed_ < 24.0f)
+    if (secondsInside_ < 24.0f)
         return Phase::Unravel;
-    if (elapsed_ < 52.0f)
+    if (secondsInside_ < 52.0f)
         return Phase::Contradiction;
-    if (elapsed_ < kContactSeconds)
+    if (secondsInside_ < kContactSeconds)
         return Phase::EgoDeath;
     return Phase::Contact;
 }
 
 float FractalJourney::dissolution() const
 {
-    const float t = std::clamp((elapsed_ - 52.0f) / 16.0f, 0.0f, 1.0f);
+    const float t = std::clamp((secondsInside_ - 52.0f) / 16.0f, 0.0f, 1.0f);
     return t * t * (3.0f - 2.0f * t);
 }
 
@@ -109,18 +109,18 @@ const std::array<const char*, 3>& FractalJourney::answers()
 
 const char* FractalJourney::impossibleItem(int slot) const
 {
-    const int k = journeyCycle(elapsed_, 7.0f, 9);
+    const int k = journeyCycle(secondsInside_, 7.0f, 9);
     return kJourneyItems[(std::max(slot, 0) % 9 + k) % 9];
 }
 
 const char* FractalJourney::impossibleMode() const
 {
-    return kJourneyModes[journeyCycle(elapsed_, 5.0f, 5)];
+    return kJourneyModes[journeyCycle(secondsInside_, 5.0f, 5)];
 }
 
 const char* FractalJourney::impossibleDimension() const
 {
-    return kJourneyDimensions[journeyCycle(elapsed_, 6.0f, 5)];
+    return kJourneyDimensions[journeyCycle(secondsInside_, 6.0f, 5)];
 }
 
 // The shore is hit: turn, answer or complete; false when the question still waits.
@@ -148,9 +148,9 @@ FractalJourney::Result FractalJourney::update(float dt, const Input& in)
     Result r;
     if (!std::isfinite(dt) || dt < 0.0f || over_)
         return r;
-    const float before = elapsed_;
-    elapsed_ += dt;
-    r.contact = before < kContactSeconds && elapsed_ >= kContactSeconds;
+    const float before = secondsInside_;
+    secondsInside_ += dt;
+    r.contact = before < kContactSeconds && secondsInside_ >= kContactSeconds;
     passageTime_ = r.contact ? 0.0f : passageTime_ + dt;
     edgeGlow_ = std::max(edgeGlow_ - 1.8f * dt, 0.0f);
 
@@ -165,7 +165,7 @@ FractalJourney::Result FractalJourney::update(float dt, const Input& in)
     } else {
         returnHold_ = 0.0f;
     }
-    if (elapsed_ < kContactSeconds) {
+    if (secondsInside_ < kContactSeconds) {
         if (in.toggleInventory)
             inventoryOpen_ = !inventoryOpen_;
         return Result{};

@@ -45,7 +45,7 @@ public:
     Result update(float dt, const Input& input);
 
     Phase phase() const;
-    bool contact() const { return elapsed_ >= kContactSeconds; }
+    bool contact() const { return secondsInside_ >= kContactSeconds; }
     float dissolution() const;
     std::string text() const;
     const char* phaseName() const;
@@ -54,7 +54,7 @@ public:
     const char* impossibleMode() const;
     const char* impossibleDimension() const;
 
-    float elapsed() const { return elapsed_; }
+    float secondsInside() const { return secondsInside_; }
     float passageTime() const { return passageTime_; }
     float edgeGlow() const { return edgeGlow_; }
     float returnHold() const { return returnHold_; }
@@ -73,7 +73,7 @@ public:
 private:
     bool turnPage(Result& r);
 
-    float elapsed_ = 0.0f;
+    float secondsInside_ = 0.0f;
     float passageTime_ = 0.0f;
     float edgeGlow_ = 0.0f;
     float returnHold_ = 0.0f;

@@ -20,7 +20,7 @@ std::string row(const FractalJourney& j, int frame, const FractalJourney::Result
     std::snprintf(buf, sizeof buf,
                   "f %5d %-13s in %.3f diss %.3f page %d ans %d t %.3f flash %.3f leave %.3f ball %.4f %.4f v %.4f "
                   "%.4f %s%s%s%s%s%s slot %d",
-                  frame, j.phaseName(), static_cast<double>(j.elapsed()), static_cast<double>(j.dissolution()),
+                  frame, j.phaseName(), static_cast<double>(j.secondsInside()), static_cast<double>(j.dissolution()),
                   j.passage(), j.answer(), static_cast<double>(j.passageTime()), static_cast<double>(j.edgeGlow()),
                   static_cast<double>(j.returnHold()), static_cast<double>(j.ball().x),
                   static_cast<double>(j.ball().y), static_cast<double>(j.ballVelocity().x),

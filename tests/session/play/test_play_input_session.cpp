@@ -1428,7 +1428,7 @@ TEST_F(PlayInputSteps, LeavingTheJourneyTravelsOrStartsItAgainAtContact)
             EXPECT_TRUE(s.journey.over());
         } else {
             EXPECT_FALSE(s.journey.over());
-            EXPECT_FLOAT_EQ(s.journey.elapsed(), c.secondsInside);
+            EXPECT_FLOAT_EQ(s.journey.secondsInside(), c.secondsInside);
             EXPECT_TRUE(s.journey.contact());
             EXPECT_FALSE(s.input.scripted.captured);
         }

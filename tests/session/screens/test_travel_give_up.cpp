@@ -37,7 +37,7 @@ TEST(TravelGiveUp, ADroppedTripSaysSoAndPutsTheJourneyBackAtItsContact)
         t.requested = true;
         t.startTime = 99.0;
         s.journey.update(c.journeyBefore, FractalJourney::Input{});
-        ASSERT_FLOAT_EQ(s.journey.elapsed(), c.journeyBefore);
+        ASSERT_FLOAT_EQ(s.journey.secondsInside(), c.journeyBefore);
         ScreenRefs screens = screenRefs(s);
 
         // No client any more: the trip cannot be answered.
@@ -49,7 +49,7 @@ TEST(TravelGiveUp, ADroppedTripSaysSoAndPutsTheJourneyBackAtItsContact)
         EXPECT_EQ(std::count(lines.begin(), lines.end(),
                              "[MULTIPLAYER] The destination request was not accepted. You are still here."),
                   1);
-        EXPECT_FLOAT_EQ(s.journey.elapsed(), c.journeyAfter) << static_cast<int>(c.dim);
+        EXPECT_FLOAT_EQ(s.journey.secondsInside(), c.journeyAfter) << static_cast<int>(c.dim);
         EXPECT_FALSE(s.journey.over());
     }
 }

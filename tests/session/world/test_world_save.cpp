@@ -726,7 +726,7 @@ TEST(WorldSave, ResetAndNewWorldDropTheOldWorldsPocketsAndRun)
     EXPECT_EQ(g.runs.dungeonGroup, 0u);
     EXPECT_EQ(tripsEnded, 1);
     EXPECT_EQ(staged.intensity, 0.0f);
-    EXPECT_EQ(journey.elapsed(), 0.0f);
+    EXPECT_EQ(journey.secondsInside(), 0.0f);
     EXPECT_EQ(track, -1);
     EXPECT_FALSE(g.overworld().cm->clientWorld); // not joined
 
